@@ -1,0 +1,122 @@
+#include "logger.h"
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+
+#include "console_output.h"
+
+namespace {
+
+std::string localTimeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[16] = "00:00:00";
+    if (localtime_r(&now, &parts) != nullptr) {
+        std::strftime(text, sizeof text, "%H:%M:%S", &parts);
+    }
+    return text;
+}
+
+// Log lines must stay one line each, whatever a message carries.
+void appendEscaped(std::string& line, std::string_view text) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            line += "\\x";
+            line += hexDigits[byte >> 4];
+            line += hexDigits[byte & 15];
+        }
+    }
+}
+
+std::string_view fileName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string padded(std::string_view text, int width, bool alignRight) {
+    const std::size_t fill = width > 0 && text.size() < static_cast<std::size_t>(width)
+                                 ? static_cast<std::size_t>(width) - text.size()
+                                 : 0;
+    std::string result;
+    result.reserve(text.size() + fill);
+    if (alignRight) {
+        result.append(fill, ' ');
+    }
+    result += text;
+    if (!alignRight) {
+        result.append(fill, ' ');
+    }
+    return result;
+}
+
+}  // namespace
+
+void logger::log(std::string_view message, std::string_view function, std::string_view file, int line,
+                 std::string_view level) const {
+    std::string head = "[" + localTimeOfDay() + ":";
+    head += level;
+    head += "] ";
+
+    std::string escapedMessage;
+    appendEscaped(escapedMessage, message);
+    std::string escapedFunction;
+    appendEscaped(escapedFunction, function);
+    std::string escapedFile;
+    appendEscaped(escapedFile, fileName(file));
+
+    std::string text = padLeft(head, 19);
+    text += padRight(escapedMessage, 60);
+    text += " [";
+    text += padLeft(escapedFunction, 18);
+    text += ":";
+    text += escapedFile;
+    text += ":";
+    text += zeroPad(line, 3);
+    text += "]\n";
+    ConsoleOutput::write(text);
+}
+
+std::string logger::zeroPad(int value, int width) {
+    std::string digits = std::to_string(value);
+    if (width > 0 && digits.size() < static_cast<std::size_t>(width)) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return digits;
+}
+
+std::string logger::padLeft(std::string_view text, int width) {
+    return padded(text, width, true);
+}
+
+std::string logger::padRight(std::string_view text, int width) {
+    return padded(text, width, false);
+}
+
+int logger::toInt(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) {
+        ++start;
+    }
+    if (start < text.size() && text[start] == '+') {
+        ++start;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0;
+}
+
+std::string logger::toString(int value) {
+    return std::to_string(value);
+}
