@@ -1,0 +1,2 @@
+# Scene view, application shell and user interface.
+set(BRACKWATER_CLIENT_SOURCES)

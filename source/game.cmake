@@ -1,0 +1,3 @@
+# The match connection, the main-thread mailbox and the game state.
+set(BRACKWATER_GAME_SOURCES
+  main_thread_mailbox.cpp)

@@ -1,0 +1,3 @@
+# Message field lists, entity classes, their state texts, containers and motion.
+set(BRACKWATER_PROTOCOL_SOURCES
+  messages.cpp)
