@@ -2,9 +2,21 @@
 set(BRACKWATER_WORLD_SOURCES
   settings.cpp
   base64.cpp
+  bridge.cpp
+  calculator.cpp
+  collision_solid.cpp
+  column_point.cpp
   console_output.cpp
   decimal_text.cpp
+  fast_math.cpp
+  footprint.cpp
+  latency_ring.cpp
   logger.cpp
+  map_folder.cpp
+  number_list.cpp
+  resource_tables.cpp
   separated_list.cpp
+  text_file.cpp
   vec3f.cpp
-  vec3i.cpp)
+  vec3i.cpp
+  voxel_record.cpp)
