@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "settings.h"
+
+// Where the web service is and how far the client trusts and waits for it.
+struct WebEndpoint {
+    std::string host = "localhost";
+    int port = 443;
+    // The only certificate authorities trusted, relative to the working directory.
+    std::string caBundlePath = "res/ca-bundle.crt";
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds readTimeout{10000};
+
+    static WebEndpoint fromSettings(const Settings& settings);
+};
