@@ -1,0 +1,251 @@
+#include "engine/image.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+bool isFormat(int format) {
+    return format >= Image::FORMAT_R8 && format <= Image::FORMAT_RGBA8;
+}
+
+bool isEdge(int size) {
+    return size > 0 && size <= Image::kMaxSize;
+}
+
+// Normalised weights w[0..radius] of a Gaussian; w[i] applies at distance i on either side.
+std::vector<float> gaussianWeights(int radius, float sigma) {
+    std::vector<float> weights(radius + 1);
+    float sum = 0.0f;
+    for (int i = 0; i <= radius; ++i) {
+        weights[i] = std::exp(-static_cast<float>(i * i) / (2.0f * sigma * sigma));
+        sum += i == 0 ? weights[i] : 2.0f * weights[i];
+    }
+    for (float& weight : weights) {
+        weight /= sum;
+    }
+    return weights;
+}
+
+// One blur pass along rows (step 1) or columns (step = width) of a width x height slice.
+void blurPass(const uint8_t* source, uint8_t* target, int width, int height, int channels, bool alongRows,
+              const std::vector<float>& weights) {
+    const int radius = static_cast<int>(weights.size()) - 1;
+    const int length = alongRows ? width : height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int position = alongRows ? x : y;
+            for (int c = 0; c < channels; ++c) {
+                float value = 0.0f;
+                for (int i = -radius; i <= radius; ++i) {
+                    const int p = std::clamp(position + i, 0, length - 1);
+                    const int sx = alongRows ? p : x;
+                    const int sy = alongRows ? y : p;
+                    value +=
+                        weights[std::abs(i)] * source[(static_cast<size_t>(sy) * width + sx) * channels + c];
+                }
+                target[(static_cast<size_t>(y) * width + x) * channels + c] =
+                    static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ImagePtr Image::create() {
+    return makePtr<Image>();
+}
+
+ImagePtr Image::create(const char* path) {
+    ImagePtr image = create();
+    image->load(path);
+    return image;
+}
+
+ImagePtr Image::create(const ImagePtr& other) {
+    ImagePtr image = create();
+    image->copy(other);
+    return image;
+}
+
+int Image::channelsOf(int format) {
+    return isFormat(format) ? format + 1 : 0;
+}
+
+bool Image::reshape(int type, int width, int height, int depth, int format, bool clear, bool allocate) {
+    const int64_t voxels = static_cast<int64_t>(width) * height * depth;
+    // 3D images stay within the same total as the largest 2D one.
+    if (!isFormat(format) || !isEdge(width) || !isEdge(height) || !isEdge(depth) ||
+        voxels > static_cast<int64_t>(kMaxSize) * kMaxSize) {
+        return false;
+    }
+    type_ = type;
+    format_ = format;
+    width_ = width;
+    height_ = height;
+    depth_ = depth;
+    if (!allocate) {
+        pixels_.clear();
+    } else if (clear) {
+        pixels_.assign(static_cast<size_t>(voxels) * channelsOf(format), 0);
+    } else {
+        pixels_.resize(static_cast<size_t>(voxels) * channelsOf(format));
+    }
+    return true;
+}
+
+bool Image::create2D(int width, int height, int format, int /*mipmaps*/, bool clear, bool allocate) {
+    return reshape(IMAGE_2D, width, height, 1, format, clear, allocate);
+}
+
+bool Image::create3D(int width, int height, int depth, int format, int /*mipmaps*/, bool clear,
+                     bool allocate) {
+    return reshape(IMAGE_3D, width, height, depth, format, clear, allocate);
+}
+
+bool Image::load(const char* path) {
+    clear();
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (path == nullptr || stbi_info(path, &width, &height, &channels) == 0) {
+        std::printf("Image: cannot read \"%s\"\n", path != nullptr ? path : "");
+        return false;
+    }
+    if (!isEdge(width) || !isEdge(height)) {
+        std::printf("Image: \"%s\" is %d x %d, larger than %d\n", path, width, height, kMaxSize);
+        return false;
+    }
+    stbi_uc* decoded = stbi_load(path, &width, &height, &channels, 4);
+    if (decoded == nullptr) {
+        std::printf("Image: cannot decode \"%s\": %s\n", path, stbi_failure_reason());
+        return false;
+    }
+    reshape(IMAGE_2D, width, height, 1, FORMAT_RGBA8, false, true);
+    std::copy(decoded, decoded + pixels_.size(), pixels_.begin());
+    stbi_image_free(decoded);
+    return true;
+}
+
+bool Image::copy(const ImagePtr& source) {
+    if (!source || source.get() == this) {
+        return source.get() == this;
+    }
+    type_ = source->type_;
+    format_ = source->format_;
+    width_ = source->width_;
+    height_ = source->height_;
+    depth_ = source->depth_;
+    pixels_ = source->pixels_;
+    return true;
+}
+
+void Image::clear() {
+    type_ = IMAGE_2D;
+    format_ = FORMAT_RGBA8;
+    width_ = height_ = depth_ = 0;
+    pixels_.clear();
+}
+
+bool Image::contains(int x, int y, int z) const {
+    return isLoaded() && x >= 0 && y >= 0 && z >= 0 && x < width_ && y < height_ && z < depth_;
+}
+
+size_t Image::offsetOf(int x, int y, int z) const {
+    return ((static_cast<size_t>(z) * height_ + y) * width_ + x) * channelsOf(format_);
+}
+
+void Image::set3D(int x, int y, int z, const Pixel& pixel) {
+    if (!contains(x, y, z)) {
+        return;
+    }
+    const uint8_t values[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
+    std::copy(values, values + channelsOf(format_), pixels_.begin() + offsetOf(x, y, z));
+}
+
+Image::Pixel Image::get3D(int x, int y, int z) const {
+    if (!contains(x, y, z)) {
+        return {};
+    }
+    uint8_t values[4] = {0, 0, 0, 255};
+    std::copy_n(pixels_.begin() + offsetOf(x, y, z), channelsOf(format_), values);
+    return {values[0], values[1], values[2], values[3]};
+}
+
+void Image::set2D(int x, int y, const Pixel& pixel) {
+    if (type_ == IMAGE_2D) {
+        set3D(x, y, 0, pixel);
+    }
+}
+
+Image::Pixel Image::get2D(int x, int y) const {
+    return type_ == IMAGE_2D ? get3D(x, y, 0) : Pixel{};
+}
+
+bool Image::convertToType(int type) {
+    if (!isLoaded() || (type != IMAGE_2D && type != IMAGE_3D)) {
+        return false;
+    }
+    if (type == type_) {
+        return true;
+    }
+    // Slice k of the volume is rows k * W to k * W + W - 1 of the flat picture, which is the
+    // same memory order, so only the shape changes.
+    if (type == IMAGE_3D) {
+        if (height_ % width_ != 0) {
+            return false;
+        }
+        depth_ = height_ / width_;
+        height_ = width_;
+    } else {
+        height_ *= depth_;
+        depth_ = 1;
+    }
+    type_ = type;
+    return true;
+}
+
+bool Image::convertToFormat(int format) {
+    if (!isLoaded() || !isFormat(format)) {
+        return false;
+    }
+    if (format == format_) {
+        return true;
+    }
+    Image converted;
+    converted.reshape(type_, width_, height_, depth_, format, false, true);
+    for (int z = 0; z < depth_; ++z) {
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                converted.set3D(x, y, z, get3D(x, y, z));
+            }
+        }
+    }
+    format_ = format;
+    pixels_ = std::move(converted.pixels_);
+    return true;
+}
+
+bool Image::blur(int size, float sigma, int flags) {
+    if (!isLoaded() || size < 1 || size > kMaxSize || !(sigma > 0.0f) || !std::isfinite(sigma) ||
+        flags != 0) {
+        return false;
+    }
+    const auto weights = gaussianWeights(size, sigma);
+    const int channels = channelsOf(format_);
+    const size_t sliceBytes = static_cast<size_t>(width_) * height_ * channels;
+    std::vector<uint8_t> rows(sliceBytes);
+    for (int z = 0; z < depth_; ++z) {
+        uint8_t* slice = pixels_.data() + z * sliceBytes;
+        blurPass(slice, rows.data(), width_, height_, channels, true, weights);
+        blurPass(rows.data(), slice, width_, height_, channels, false, weights);
+    }
+    return true;
+}
+
+}  // namespace engine
