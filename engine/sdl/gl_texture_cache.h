@@ -1,0 +1,48 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/ptr.h"
+
+namespace engine {
+class Image;
+class Texture;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// GL copies of engine textures, uploaded on first use and again whenever a texture's
+// revision moves. Copies of textures that are gone are freed by collect().
+class GlTextureCache {
+  public:
+    GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+    ~GlTextureCache();
+
+    // 0 for an empty handle or a texture without pixels.
+    GLuint get(const Ptr<Texture>& texture);
+    // One opaque white texel: what untextured surfaces sample.
+    GLuint white() const { return white_; }
+
+    // Once per frame.
+    void collect();
+
+    // Uploads a picture into `name` (2D, linear filtering, mipmaps, repeating).
+    static void upload(GLuint name, const Image& pixels);
+
+  private:
+    struct Entry {
+        std::weak_ptr<Texture> owner;
+        GLuint name = 0;
+        uint64_t revision = 0;
+    };
+
+    std::unordered_map<const Texture*, Entry> entries_;
+    GLuint white_ = 0;
+};
+
+}  // namespace engine::sdl

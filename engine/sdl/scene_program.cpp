@@ -1,0 +1,93 @@
+#include "engine/sdl/scene_program.h"
+
+#include "engine/sdl/column_major.h"
+
+namespace engine::sdl {
+
+namespace {
+
+const char* const kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform samplerBuffer u_instances;
+uniform int u_instanceBase;
+uniform mat4 u_viewProjection;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    int texel = (u_instanceBase + gl_InstanceID) * 4;
+    mat4 world = mat4(texelFetch(u_instances, texel), texelFetch(u_instances, texel + 1),
+                      texelFetch(u_instances, texel + 2), texelFetch(u_instances, texel + 3));
+    v_normal = mat3(world) * a_normal;
+    v_uv = a_uv;
+    gl_Position = u_viewProjection * (world * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kFragmentSource = R"(#version 330 core
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform vec4 u_colour;
+uniform bool u_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+out vec4 o_colour;
+void main() {
+    vec4 base = u_colour * texture(u_texture, v_uv);
+    if (base.a <= 0.003) {
+        discard;
+    }
+    vec3 light = vec3(1.0);
+    if (u_lit) {
+        // Both faces catch the light, so open meshes and planes never turn black.
+        float facing = abs(dot(normalize(v_normal), -u_lightDirection));
+        light = u_ambient + u_lightColour * facing;
+    }
+    o_colour = vec4(base.rgb * light, base.a);
+}
+)";
+
+}  // namespace
+
+bool SceneProgram::build() {
+    if (!program_.build(kVertexSource, kFragmentSource)) {
+        return false;
+    }
+    viewProjection_ = program_.uniform("u_viewProjection");
+    instanceBase_ = program_.uniform("u_instanceBase");
+    colour_ = program_.uniform("u_colour");
+    lit_ = program_.uniform("u_lit");
+    lightDirection_ = program_.uniform("u_lightDirection");
+    lightColour_ = program_.uniform("u_lightColour");
+    ambient_ = program_.uniform("u_ambient");
+    program_.use();
+    glUniform1i(program_.uniform("u_instances"), kInstanceUnit);
+    glUniform1i(program_.uniform("u_texture"), kTextureUnit);
+    return true;
+}
+
+void SceneProgram::begin(const mat4& viewProjection, const vec3& lightDirection, const vec3& lightColour,
+                         const vec3& ambient) const {
+    program_.use();
+    float columns[16];
+    writeColumnMajor(viewProjection, columns);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, columns);
+    const vec3 direction = lightDirection.normalize();
+    glUniform3f(lightDirection_, direction.x, direction.y, direction.z);
+    glUniform3f(lightColour_, lightColour.x, lightColour.y, lightColour.z);
+    glUniform3f(ambient_, ambient.x, ambient.y, ambient.z);
+}
+
+void SceneProgram::setInstanceBase(int base) const {
+    glUniform1i(instanceBase_, base);
+}
+
+void SceneProgram::setSurface(const vec4& colour, bool lit) const {
+    glUniform4f(colour_, colour.x, colour.y, colour.z, colour.w);
+    glUniform1i(lit_, lit ? 1 : 0);
+}
+
+}  // namespace engine::sdl

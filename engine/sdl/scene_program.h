@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/mat4.h"
+#include "engine/sdl/gl_program.h"
+#include "engine/vec3.h"
+#include "engine/vec4.h"
+
+namespace engine::sdl {
+
+// The one program every scene surface draws with: instanced world matrices from a buffer
+// texture, a colour times a texture, one directional light plus ambient.
+class SceneProgram {
+  public:
+    static constexpr int kInstanceUnit = 1;
+    static constexpr int kTextureUnit = 0;
+
+    bool build();
+    const std::string& error() const { return program_.error(); }
+
+    // Per frame.
+    void begin(const mat4& viewProjection, const vec3& lightDirection, const vec3& lightColour,
+               const vec3& ambient) const;
+    // Per batch.
+    void setInstanceBase(int base) const;
+    void setSurface(const vec4& colour, bool lit) const;
+
+  private:
+    GlProgram program_;
+    GLint viewProjection_ = -1;
+    GLint instanceBase_ = -1;
+    GLint colour_ = -1;
+    GLint lit_ = -1;
+    GLint lightDirection_ = -1;
+    GLint lightColour_ = -1;
+    GLint ambient_ = -1;
+};
+
+}  // namespace engine::sdl
