@@ -1,3 +1,21 @@
 # Message field lists, entity classes, their state texts, containers and motion.
 set(BRACKWATER_PROTOCOL_SOURCES
-  messages.cpp)
+  messages.cpp
+  entity.cpp
+  entity_client.cpp
+  entity_config.cpp
+  entity_factory.cpp
+  entity_store.cpp
+  projectile_pool.cpp
+  character.cpp
+  character_client.cpp
+  nexus.cpp
+  nexus_client.cpp
+  projectile.cpp
+  projectile_client.cpp
+  projectile_modifier.cpp
+  projectile_modifier_client.cpp
+  tower.cpp
+  tower_client.cpp
+  tower_core.cpp
+  tower_core_client.cpp)

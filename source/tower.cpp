@@ -1,0 +1,5 @@
+#include "tower.h"
+
+#include <utility>
+
+Tower::Tower(std::string name, int team) : EntityConfig(std::move(name), team) {}
