@@ -1,0 +1,162 @@
+#include "web_service_peer.h"
+
+#include <chrono>
+
+#include "service_page.h"
+
+namespace {
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kSignInWord = "/";
+
+// The command word is the query's first element, before any "&".
+std::string commandWord(const std::string& target) {
+    const size_t query = target.find('?');
+    if (query == std::string::npos) {
+        return {};
+    }
+    const size_t end = target.find('&', query + 1);
+    return target.substr(query + 1, end == std::string::npos ? std::string::npos : end - query - 1);
+}
+
+}  // namespace
+
+WebServicePeer::WebServicePeer(const std::string& certificatePath, const std::string& keyPath)
+    : server(certificatePath.c_str(), keyPath.c_str()) {
+    server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        serveSignInPage(request, response);
+    });
+    server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+        serveSignIn(request, response);
+    });
+    server.Get("/command.php", [this](const httplib::Request& request, httplib::Response& response) {
+        serveCommand(request, response);
+    });
+}
+
+WebServicePeer::~WebServicePeer() {
+    stop();
+}
+
+bool WebServicePeer::start(int port) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!server.is_valid() || listener.joinable() || stopping) {
+            return false;
+        }
+    }
+    const char* host = "127.0.0.1";
+    if (port == 0) {
+        boundPort = server.bind_to_any_port(host);
+    } else {
+        boundPort = server.bind_to_port(host, port) ? port : -1;
+    }
+    if (boundPort <= 0) {
+        return false;
+    }
+    listener = std::thread([this] { server.listen_after_bind(); });
+    // stop() only reaches a server that has started listening.
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void WebServicePeer::stop() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+    }
+    stallEnded.notify_all();
+    if (listener.joinable()) {
+        server.stop();
+        listener.join();
+    }
+}
+
+std::vector<RecordedRequest> WebServicePeer::requests() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return recorded;
+}
+
+void WebServicePeer::clearRequests() {
+    std::lock_guard<std::mutex> guard(lock);
+    recorded.clear();
+}
+
+void WebServicePeer::answerWith(const std::string& word, const std::string& body) {
+    std::lock_guard<std::mutex> guard(lock);
+    fixedPages[word] = body;
+}
+
+void WebServicePeer::setStalled(bool stall) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stalled = stall;
+    }
+    stallEnded.notify_all();
+}
+
+bool WebServicePeer::admit(const httplib::Request& request, const std::string& command,
+                           std::unique_lock<std::mutex>& guard) {
+    RecordedRequest entry;
+    entry.method = request.method;
+    entry.target = request.target;
+    entry.command = command;
+    entry.arguments = request.params;
+    if (!command.empty()) {
+        // httplib lists the bare command word as an argument without a value.
+        const auto word = entry.arguments.find(command);
+        if (word != entry.arguments.end() && word->second.empty()) {
+            entry.arguments.erase(word);
+        }
+    }
+    if (request.has_header("Cookie")) {
+        entry.cookie = request.get_header_value("Cookie");
+    }
+    entry.contentType = request.get_header_value("Content-Type");
+    entry.body = request.body;
+    recorded.push_back(std::move(entry));
+
+    stallEnded.wait(guard, [this] { return !stalled || stopping; });
+    return !stopping;
+}
+
+const std::string* WebServicePeer::fixedPage(const std::string& word) const {
+    const auto found = fixedPages.find(word);
+    return found == fixedPages.end() ? nullptr : &found->second;
+}
+
+void WebServicePeer::serveSignInPage(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock<std::mutex> guard(lock);
+    if (admit(request, {}, guard)) {
+        response.set_content(ServicePage::signIn(), kHtml);
+    }
+}
+
+void WebServicePeer::serveSignIn(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!admit(request, {}, guard)) {
+        return;
+    }
+    if (const std::string* page = fixedPage(kSignInWord)) {
+        response.set_content(*page, kHtml);
+        return;
+    }
+    const std::string cookie = lobby.signIn(request.params);
+    if (!cookie.empty()) {
+        response.set_header("Set-Cookie", cookie);
+    }
+    response.set_content(ServicePage::signIn(), kHtml);
+}
+
+void WebServicePeer::serveCommand(const httplib::Request& request, httplib::Response& response) {
+    const std::string word = commandWord(request.target);
+    std::unique_lock<std::mutex> guard(lock);
+    if (!admit(request, word, guard)) {
+        return;
+    }
+    const std::string* page = fixedPage(word);
+    response.set_content(page ? *page : lobby.page(word, request.params, request.get_header_value("Cookie")),
+                         kHtml);
+}
