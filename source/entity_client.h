@@ -70,6 +70,7 @@ class EntityClient : public Entity {
     void setRenderPosition(const Vec3f& point) { renderPosition = point; }
     Vec3f getVelocity() const { return velocity; }
     void setVelocity(const Vec3f& value) { velocity = value; }
+    Vec3f getMomentum() const { return momentum; }
     void setMomentum(const Vec3f& value) { momentum = value; }
     void setAuxVector(const Vec3f& value) { auxVector = value; }
     int getFacing() const { return facing; }

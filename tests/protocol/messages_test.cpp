@@ -1,0 +1,92 @@
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const Messages messages;
+
+TEST(MessagesTest, SplitKeepsEmptyFieldsAndDropsTheUnterminatedTail) {
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"a__b_", {"a", "", "b"}},    {"a_b", {"a"}}, {"ab", {}}, {"", {}}, {"_", {""}},
+        {"x_y_z_w", {"x", "y", "z"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(messages.split(c.text), c.fields) << c.text;
+    }
+}
+
+TEST(MessagesTest, ParseAcceptsOnlyTheExactFieldCountAndLeavesOutputsOnAMismatch) {
+    const struct {
+        const char* text;
+        bool parsed;
+        int first;
+        int second;
+    } cases[] = {
+        {"7_x_", true, 7, 0}, {"7_", false, -5, -6},    {"7_8_9_", false, -5, -6}, {"7_8", false, -5, -6},
+        {"__", true, 0, 0},   {" -3_+4_", true, -3, 4}, {"12ab_9_", true, 12, 9},  {"", false, -5, -6},
+    };
+    for (const auto& c : cases) {
+        int first = -5;
+        int second = -6;
+        EXPECT_EQ(messages.parse(c.text, first, second), c.parsed) << c.text;
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(second, c.second) << c.text;
+    }
+}
+
+TEST(MessagesTest, ParseConvertsEachKindOfField) {
+    int number = 0;
+    float decimal = 0;
+    bool flag = true;
+    std::string text;
+    std::string_view view;
+    ASSERT_TRUE(messages.parse("-12_2.5e1_True_na me_rest_", number, decimal, flag, text, view));
+    EXPECT_EQ(number, -12);
+    EXPECT_FLOAT_EQ(decimal, 25.0f);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(text, "na me");
+    EXPECT_EQ(view, "rest");
+    ASSERT_TRUE(messages.parse("true_", flag));
+    EXPECT_TRUE(flag);
+    ASSERT_TRUE(messages.parse("abc_", decimal));
+    EXPECT_EQ(decimal, 0.0f);
+}
+
+TEST(MessagesTest, RefusedNumbersLeaveEveryOutputUnchanged) {
+    for (const char* text : {"1_nan_", "1_inf_", "1_-infinity_", "1_1e39_", "99999999999_1_"}) {
+        int number = 4;
+        float decimal = 5.0f;
+        EXPECT_EQ(messages.parseFields(text, number, decimal), Messages::FieldListStatus::refusedValue)
+            << text;
+        EXPECT_EQ(number, 4) << text;
+        EXPECT_EQ(decimal, 5.0f) << text;
+    }
+    int number = 0;
+    float decimal = 0;
+    EXPECT_EQ(messages.parseFields("1_", number, decimal), Messages::FieldListStatus::wrongFieldCount);
+}
+
+TEST(MessagesTest, BuildFollowsEveryValueWithASeparator) {
+    EXPECT_EQ(messages.build(1, -2, 3, 0), "1_-2_3_0_");
+    EXPECT_EQ(messages.build(3, 0, 15, 2), "3_0_15_2_");
+    EXPECT_EQ(messages.build(std::string("a"), 2.5f, true, "b"), "a_2.5_true_b_");
+    EXPECT_EQ(messages.build(), "");
+}
+
+TEST(MessagesTest, TimeTextRoundTripsAndUnreadableTimesAreTheEpoch) {
+    const auto now = Messages::Clock::now();
+    EXPECT_EQ(messages.parseTime(messages.timeToString(now)), now);
+    EXPECT_EQ(messages.parseTime("abc"), Messages::Clock::time_point{});
+    EXPECT_EQ(messages.parseTime("99999999999999999999"), Messages::Clock::time_point{});
+    EXPECT_EQ(messages.parseTime(" 42xyz").time_since_epoch(), std::chrono::nanoseconds(42));
+}
+
+}  // namespace
