@@ -13,8 +13,8 @@ Web::Web(const Settings& settings) : Web(WebEndpoint::fromSettings(settings)) {}
 Web::Web(WebEndpoint endpoint) : endpoint(std::move(endpoint)) {}
 
 std::string Web::reply(const std::string& cookie, const WebCommand& command) const {
-    const auto response = WebConnection(endpoint).get(command.path(), cookie);
-    return response ? WebPage(response->body).reply() : std::string();
+    auto response = WebConnection(endpoint).get(command.path(), cookie);
+    return response ? WebPage(std::move(response->body)).reply() : std::string();
 }
 
 void Web::send(const std::string& cookie, const WebCommand& command) const {
@@ -59,11 +59,11 @@ std::string Web::getData(const std::string& cookie) const {
 std::string Web::getDataPeriodic(const std::string& cookie, std::string& friendList,
                                  std::string& friendRequests, std::string& partyList, std::string& customList,
                                  std::string& messages) const {
-    const auto response = WebConnection(endpoint).get(WebCommand("getDataPeriodic").path(), cookie);
+    auto response = WebConnection(endpoint).get(WebCommand("getDataPeriodic").path(), cookie);
     if (!response) {
         return {};
     }
-    const WebPage page(response->body);
+    const WebPage page(std::move(response->body));
     page.section("friendlist:", friendList);
     page.section("friendrequests:", friendRequests);
     page.section("party:", partyList);
@@ -73,8 +73,8 @@ std::string Web::getDataPeriodic(const std::string& cookie, std::string& friendL
 }
 
 std::string Web::getInventory(const std::string& cookie) const {
-    const auto response = WebConnection(endpoint).get(WebCommand("getInventory").path(), cookie);
-    return response ? WebPage(response->body).inventory() : std::string();
+    auto response = WebConnection(endpoint).get(WebCommand("getInventory").path(), cookie);
+    return response ? WebPage(std::move(response->body)).inventory() : std::string();
 }
 
 std::string Web::getStatus(const std::string& cookie) const {

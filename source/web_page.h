@@ -2,12 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The body of one web-service page and the texts the client cuts from it.
-// Every cut is a copy, so the page may go away afterwards.
+// The page owns its body; every cut is a copy.
 class WebPage {
   public:
-    explicit WebPage(std::string_view body) : body(body) {}
+    explicit WebPage(std::string body) : body(std::move(body)) {}
 
     // The text between `location.hash = "result:` and the next `";`; empty when either is missing.
     std::string reply() const;
@@ -21,5 +22,5 @@ class WebPage {
     // The text after the first `start` up to the next `end`; false when either is missing.
     bool between(std::string_view start, std::string_view end, std::string& text) const;
 
-    std::string_view body;
+    std::string body;
 };
