@@ -1,0 +1,78 @@
+#include "engine/sound_voice.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/sound_attenuation.h"
+#include "engine/sound_device.h"
+
+namespace engine {
+namespace {
+
+SoundDevice*& device() {
+    static SoundDevice* current = nullptr;
+    return current;
+}
+
+float nonNegative(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, FLT_MAX);
+}
+
+}  // namespace
+
+SoundVoice::~SoundVoice() {
+    stop();
+}
+
+void SoundVoice::setDevice(SoundDevice* newDevice) {
+    device() = newDevice;
+}
+
+void SoundVoice::setFile(const std::string& path, bool streamed) {
+    stop();
+    file_ = path;
+    streamed_ = streamed;
+}
+
+void SoundVoice::setGain(float gain) {
+    gain_ = std::min(nonNegative(gain), kMaxGain);
+}
+
+void SoundVoice::setMinDistance(float distance) {
+    minDistance_ = nonNegative(distance);
+}
+
+void SoundVoice::setMaxDistance(float distance) {
+    maxDistance_ = nonNegative(distance);
+}
+
+void SoundVoice::play() {
+    if (isPlaying()) {
+        return;
+    }
+    playing_ = true;
+    if (device() != nullptr) {
+        device()->start(*this);
+    }
+}
+
+void SoundVoice::stop() {
+    if (!playing_) {
+        return;
+    }
+    playing_ = false;
+    if (device() != nullptr) {
+        device()->stop(*this);
+    }
+}
+
+bool SoundVoice::isPlaying() const {
+    return playing_ && (device() == nullptr || device()->isPlaying(*this));
+}
+
+float SoundVoice::getGainAt(float distance) const {
+    return gain_ * soundAttenuation(distance, minDistance_, maxDistance_);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class SoundDevice;
+
+// What one sound source plays and how: its file, gain, distances and loop, and whether it is
+// playing. Gains and distances come from game data, so they are kept within sane bounds.
+class SoundVoice {
+  public:
+    // The loudest gain a source may ask for.
+    static constexpr float kMaxGain = 1.0f;
+
+    SoundVoice() = default;
+    SoundVoice(const SoundVoice&) = delete;
+    SoundVoice& operator=(const SoundVoice&) = delete;
+    ~SoundVoice();
+
+    // Null: no audio output (headless).
+    static void setDevice(SoundDevice* device);
+
+    void setFile(const std::string& path, bool streamed);
+    const std::string& getFile() const { return file_; }
+    bool isStreamed() const { return streamed_; }
+
+    // NaN reads as silence; the result lies in [0, kMaxGain].
+    void setGain(float gain);
+    float getGain() const { return gain_; }
+    // Negative and NaN distances read as 0.
+    void setMinDistance(float distance);
+    void setMaxDistance(float distance);
+    float getMinDistance() const { return minDistance_; }
+    float getMaxDistance() const { return maxDistance_; }
+    void setLoop(bool loop) { loop_ = loop; }
+    bool getLoop() const { return loop_; }
+    // Kept for the caller's sake; this engine has no occluders.
+    void setOcclusion(bool occlusion) { occlusion_ = occlusion; }
+    bool getOcclusion() const { return occlusion_; }
+
+    // A voice that is playing keeps playing; a stopped or finished one starts over.
+    void play();
+    void stop();
+    bool isPlaying() const;
+
+    // The gain heard by a listener `distance` away.
+    float getGainAt(float distance) const;
+
+  private:
+    std::string file_;
+    bool streamed_ = false;
+    float gain_ = kMaxGain;
+    float minDistance_ = 1.0f;
+    float maxDistance_ = 10.0f;
+    bool loop_ = false;
+    bool occlusion_ = false;
+    bool playing_ = false;
+};
+
+}  // namespace engine
