@@ -47,18 +47,12 @@ TEST(Settings, RefusedValuesKeepTheirDefaultAndAreReported) {
         const char* value;
     };
     const Case cases[] = {
-        {"BRACKWATER_WEB_HOST", ""},
-        {"BRACKWATER_WEB_PORT", "0"},
-        {"BRACKWATER_WEB_PORT", "65536"},
-        {"BRACKWATER_WEB_PORT", "44x"},
-        {"BRACKWATER_WEB_PORT", " 443"},
-        {"BRACKWATER_WEB_PORT", ""},
-        {"BRACKWATER_GAME_PORT", "65535"},
-        {"BRACKWATER_GAME_PORT", "-1"},
-        {"BRACKWATER_GAME_HOST", ""},
-        {"BRACKWATER_CLOCK_REPLY", "1234567"},
-        {"BRACKWATER_CLOCK_REPLY", "123456789"},
-        {"BRACKWATER_CLOCK_REPLY", "1234*678"},
+        {"BRACKWATER_WEB_HOST", ""},         {"BRACKWATER_WEB_PORT", "0"},
+        {"BRACKWATER_WEB_PORT", "65536"},    {"BRACKWATER_WEB_PORT", "44x"},
+        {"BRACKWATER_WEB_PORT", " 443"},     {"BRACKWATER_WEB_PORT", ""},
+        {"BRACKWATER_GAME_PORT", "65535"},   {"BRACKWATER_GAME_PORT", "-1"},
+        {"BRACKWATER_GAME_HOST", ""},        {"BRACKWATER_CLOCK_REPLY", "1234567"},
+        {"BRACKWATER_CLOCK_REPLY", "123456789"}, {"BRACKWATER_CLOCK_REPLY", "1234*678"},
     };
     const Settings defaults = readFrom({});
     for (const Case& refused : cases) {
