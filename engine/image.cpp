@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/data_folder.h"
+
 namespace engine {
 namespace {
 
@@ -108,13 +110,18 @@ bool Image::create3D(int width, int height, int depth, int format, int /*mipmaps
     return reshape(IMAGE_3D, width, height, depth, format, clear, allocate);
 }
 
-bool Image::load(const char* path) {
+bool Image::load(const char* name) {
     clear();
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string resolved = DataFolder::resolve(name);
+    const char* path = resolved.c_str();
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (path == nullptr || stbi_info(path, &width, &height, &channels) == 0) {
-        std::printf("Image: cannot read \"%s\"\n", path != nullptr ? path : "");
+    if (stbi_info(path, &width, &height, &channels) == 0) {
+        std::printf("Image: cannot read \"%s\"\n", path);
         return false;
     }
     if (!isEdge(width) || !isEdge(height)) {

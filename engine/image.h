@@ -41,7 +41,8 @@ class Image : public EngineObject {
                   bool allocate = true);
     bool create3D(int width, int height, int depth, int format, int mipmaps = 1, bool clear = true,
                   bool allocate = true);
-    bool load(const char* path);
+    // `name` as the data folder resolves it.
+    bool load(const char* name);
     bool copy(const ImagePtr& source);
     void clear();
 

@@ -1,8 +1,11 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "engine/data_folder.h"
 #include "engine/render_recorder.h"
 
 namespace engine {
@@ -13,6 +16,8 @@ struct Frame {
     RenderRecorder recorder;
     RenderDevice* device = nullptr;
     std::vector<RenderTargetPtr> freeTargets;
+    std::string settingsPath;
+    std::function<bool(const std::string&)> settingsReader;
 };
 
 Frame& frame() {
@@ -46,6 +51,25 @@ void Render::releaseTemporaryRenderTarget(const RenderTargetPtr& target) {
     if (std::find(pool.begin(), pool.end(), target) == pool.end()) {
         pool.push_back(target);
     }
+}
+
+bool Render::loadSettings(const char* path) {
+    frame().settingsPath = DataFolder::resolve(path != nullptr ? path : "");
+    const std::string& resolved = frame().settingsPath;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resolved, error)) {
+        std::printf("Render: no render preset \"%s\"\n", resolved.c_str());
+        return false;
+    }
+    return !frame().settingsReader || frame().settingsReader(resolved);
+}
+
+const std::string& Render::getSettingsPath() {
+    return frame().settingsPath;
+}
+
+void Render::setSettingsReader(std::function<bool(const std::string&)> reader) {
+    frame().settingsReader = std::move(reader);
 }
 
 void Render::setDevice(RenderDevice* device) {

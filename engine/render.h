@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/event.h"
@@ -21,6 +22,13 @@ class Render {
     // A target from a small pool; hand it back with releaseTemporaryRenderTarget.
     static RenderTargetPtr getTemporaryRenderTarget();
     static void releaseTemporaryRenderTarget(const RenderTargetPtr& target);
+
+    // Loads a render preset ("../data/lowlowlow.render"); a missing or unreadable file is
+    // reported and the current settings stay. The path is kept either way.
+    static bool loadSettings(const char* path);
+    static const std::string& getSettingsPath();
+    // Whoever reads the preset format installs its reader here; it gets the resolved path.
+    static void setSettingsReader(std::function<bool(const std::string&)> reader);
 
     // Null restores the headless recorder.
     static void setDevice(RenderDevice* device);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/data_folder.h"
 #include "engine/sound_attenuation.h"
 #include "engine/sound_device.h"
 
@@ -29,9 +30,9 @@ void SoundVoice::setDevice(SoundDevice* newDevice) {
     device() = newDevice;
 }
 
-void SoundVoice::setFile(const std::string& path, bool streamed) {
+void SoundVoice::setFile(const std::string& name, bool streamed) {
     stop();
-    file_ = path;
+    file_ = DataFolder::resolve(name);
     streamed_ = streamed;
 }
 

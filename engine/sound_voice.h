@@ -21,7 +21,8 @@ class SoundVoice {
     // Null: no audio output (headless).
     static void setDevice(SoundDevice* device);
 
-    void setFile(const std::string& path, bool streamed);
+    // `name` as the data folder resolves it; getFile() gives the resolved path.
+    void setFile(const std::string& name, bool streamed);
     const std::string& getFile() const { return file_; }
     bool isStreamed() const { return streamed_; }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render.h"
 #include "engine/render_recorder.h"
 #include "engine/render_state.h"
@@ -127,6 +130,20 @@ TEST_F(RenderRecordTest, EndOfScreenEventRunsItsHandlers) {
     connections.disconnectAll();
     Render::getEventEndScreen().run();
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(RenderRecordTest, RenderPresetIsHandedToItsReaderOnlyWhenTheFileExists) {
+    std::vector<std::string> read;
+    Render::setSettingsReader([&](const std::string& path) {
+        read.push_back(path);
+        return true;
+    });
+    const std::string preset = std::string(BRACKWATER_SOURCE_DIR) + "/CMakeLists.txt";
+    EXPECT_TRUE(Render::loadSettings(preset.c_str()));
+    EXPECT_FALSE(Render::loadSettings("/no/such/highhighhigh.render"));
+    EXPECT_EQ(Render::getSettingsPath(), "/no/such/highhighhigh.render");
+    EXPECT_EQ(read, std::vector<std::string>{preset});
+    Render::setSettingsReader(nullptr);
 }
 
 }  // namespace
