@@ -282,10 +282,20 @@ TEST_F(WebFailures, ACertificateOfAnotherAuthorityOrHostIsRefusedBeforeAnyReques
     }
 }
 
-TEST_F(WebFailures, TheDefaultBundleDoesNotTrustTheTestAuthority) {
-    WebEndpoint untrusting = endpoint();
-    untrusting.caBundlePath = WebEndpoint().caBundlePath;
-    EXPECT_EQ(Web(untrusting).getStatus(kCookie), "");
+TEST_F(WebFailures, OnlyTheGivenBundleIsTrusted) {
+    // The staged bundle of the system's authorities, and a bundle that is not there.
+    for (const std::string& bundle :
+         {std::string(BRACKWATER_RUN_DIR) + "/res/ca-bundle.crt", std::string("missing.crt")}) {
+        WebEndpoint untrusting = endpoint();
+        untrusting.caBundlePath = bundle;
+        EXPECT_EQ(Web(untrusting).getStatus(kCookie), "") << bundle;
+    }
+    EXPECT_TRUE(peer->requests().empty());
+}
+
+TEST_F(WebFailures, ACookieThatWouldStartAHeaderOfItsOwnIsNotSent) {
+    EXPECT_EQ(web().getStatus("sid=1\r\nX-Injected: 1"), "");
+    EXPECT_EQ(web().getStatus(std::string("sid=1\0X", 7)), "");
     EXPECT_TRUE(peer->requests().empty());
 }
 
