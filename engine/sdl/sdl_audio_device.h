@@ -32,6 +32,8 @@ class SdlAudioDevice {
 
     // Decodes a WAV or MP3 file once; null (with `error()` set) when it cannot be read.
     Mix_Chunk* load(const std::string& path);
+    // Whether load() has seen the file before, readable or not.
+    bool isCached(const std::string& path) const { return chunks_.contains(path); }
 
     Playback play(Mix_Chunk* chunk, bool loop);
     bool isPlaying(const Playback& playback) const;

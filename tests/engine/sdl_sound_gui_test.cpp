@@ -1,0 +1,112 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/sdl/sdl_audio_device.h"
+#include "engine/sdl/sdl_sound_device.h"
+#include "engine/sound_voice.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string dataFile(const char* name) {
+    return std::string(BRACKWATER_DATA_DIR) + "/" + name;
+}
+
+// The real mixer on SDL's dummy output, which consumes sound at the real rate without any
+// hardware, so playing, ending and looping behave as with speakers.
+class SdlSoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(audio_.open()) << audio_.error();
+        engine::SoundVoice::setDevice(&device_);
+    }
+    void TearDown() override { engine::SoundVoice::setDevice(nullptr); }
+
+    engine::sdl::SdlAudioDevice audio_;
+    engine::sdl::SdlSoundDevice device_{audio_};
+};
+
+TEST_F(SdlSoundTest, WavAndMp3PlayAndPlayingAgainDoesNotRestart) {
+    for (const char* name : {"footsteps.wav", "bgm.mp3"}) {
+        SCOPED_TRACE(name);
+        engine::SoundVoice voice;
+        voice.setFile(dataFile(name), false);
+        voice.setLoop(true);
+        voice.play();
+        ASSERT_TRUE(voice.isPlaying());
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        voice.play();
+        voice.play();
+        EXPECT_EQ(Mix_Playing(-1), 1) << "a playing voice keeps its one channel";
+        voice.stop();
+        EXPECT_FALSE(voice.isPlaying());
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+}
+
+TEST_F(SdlSoundTest, ASoundThatDoesNotLoopEndsAndOneThatLoopsGoesOn) {
+    engine::SoundVoice once;
+    once.setFile(dataFile("draw.wav"), false);
+    engine::SoundVoice looped;
+    looped.setFile(dataFile("draw.wav"), false);
+    looped.setLoop(true);
+    once.play();
+    looped.play();
+    const Mix_Chunk* chunk = audio_.load(dataFile("draw.wav"));
+    ASSERT_NE(chunk, nullptr);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const auto bytesPerSecond = static_cast<double>(frequency) * channels * SDL_AUDIO_BITSIZE(format) / 8;
+    const auto length = std::chrono::duration<double>(chunk->alen / bytesPerSecond);
+    const auto deadline = std::chrono::steady_clock::now() + length + 2s;
+    while (once.isPlaying() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_TRUE(looped.isPlaying());
+    // Once ended, play() starts it from the beginning again.
+    once.play();
+    EXPECT_TRUE(once.isPlaying());
+}
+
+TEST_F(SdlSoundTest, AMissingFileStaysSilentWithOneWarning) {
+    engine::SoundVoice voice;
+    voice.setFile(dataFile("no_such_sound.wav"), false);
+    testing::internal::CaptureStdout();
+    voice.play();
+    voice.play();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(voice.isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    size_t lines = 0;
+    for (size_t at = output.find("no_such_sound.wav"); at != std::string::npos;
+         at = output.find("no_such_sound.wav", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << output;
+}
+
+TEST(SdlAudioDeviceTest, WithoutADeviceEverythingIsAQuietNoOp) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    engine::sdl::SdlAudioDevice audio;
+    EXPECT_FALSE(audio.open());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(audio.error().empty());
+    EXPECT_EQ(audio.load(dataFile("draw.wav")), nullptr);
+    const engine::sdl::Playback playback = audio.play(nullptr, false);
+    EXPECT_FALSE(audio.isPlaying(playback));
+    audio.setMix(playback, 1.0f, 0.0f);
+    audio.stop(playback);
+}
+
+}  // namespace
