@@ -69,39 +69,62 @@ void ProjectileClient::setData(std::string_view text) {
 
 void ProjectileClient::fly(int milliseconds) {
     const double t = flightTime(milliseconds);
+    const PathGeometry& shape = geometry();
     Vec3f point = startPoint;
     const double sign = angle >= 0 ? 1.0 : -1.0;
-    const double alpha = std::fabs(static_cast<double>(angle)) * kRadiansPerDegree;
-    const double along = speed * std::cos(alpha) * t;
+    const double along = speed * shape.cosAngle * t;
     float travelled = static_cast<float>(along);
     const double sideways = sign * 0.5 * curve * t * t;
-    const double lateral = -(sign * speed * std::sin(alpha)) * t + sideways;
     lastDrop = static_cast<float>(sideways);
-    int heading = facing;
+    Vec3f heading = shape.heading;
     if (spiral) {
         // The radius grows with the root of the distance while the heading turns with it.
         const double radius = bridge::fastSqrt(static_cast<float>(std::max(along + 1.0, 0.0)));
-        const double inverse = radius > 0.0 ? std::clamp(1.0 / radius, -1.0, 1.0) : 1.0;
+        const double inverse = radius > 0.0 ? std::min(1.0 / radius, 1.0) : 1.0;
         const double turned = facing + std::asin(inverse) / kRadiansPerDegree + 45.0 * (along + 1.0);
-        heading = static_cast<int>(std::fmod(turned, 360.0));
+        heading = directionOf(static_cast<int>(std::fmod(turned, 360.0)));
         travelled = static_cast<float>(radius - 1.0);
     } else if (curve > 0.0f) {
-        heading = bridge::wrapAngle(facing, -angle);
-        const int sideHeading = turnWithHeading ? heading : facing;
-        const double psi = bridge::wrapAngle(sideHeading, -180) * kRadiansPerDegree;
-        point.x += static_cast<float>(std::cos(psi) * lateral);
-        point.z -= static_cast<float>(std::sin(psi) * lateral);
+        const double lateral = -(sign * speed * shape.sinAngle) * t + sideways;
+        point = point + shape.side * static_cast<float>(lateral);
     }
     if (vertical) {
         point.y -= travelled;
     } else {
-        point = point + directionOf(heading) * travelled;
+        point = point + heading * travelled;
     }
     position = point;
     renderPosition = point;
     if (stopped) {
         finished = true;
     }
+}
+
+const ProjectileClient::PathGeometry& ProjectileClient::geometry() {
+    const bool curved = curve > 0.0f;
+    if (path.valid && path.facing == facing && path.angle == angle && path.curved == curved &&
+        path.turnWithHeading == turnWithHeading) {
+        return path;
+    }
+    const double alpha = std::fabs(static_cast<double>(angle)) * kRadiansPerDegree;
+    path.facing = facing;
+    path.angle = angle;
+    path.curved = curved;
+    path.turnWithHeading = turnWithHeading;
+    path.cosAngle = std::cos(alpha);
+    path.sinAngle = std::sin(alpha);
+    path.valid = true;
+    if (curved) {
+        // A curve turns the heading by its angle and bends sideways from the
+        // turned heading or from the facing.
+        const int turned = bridge::wrapAngle(facing, -angle);
+        path.heading = directionOf(turned);
+        const double psi = bridge::wrapAngle(turnWithHeading ? turned : facing, -180) * kRadiansPerDegree;
+        path.side = {static_cast<float>(std::cos(psi)), 0.0f, static_cast<float>(-std::sin(psi))};
+    } else {
+        path.heading = directionOf(facing);
+    }
+    return path;
 }
 
 float ProjectileClient::flightTime(int milliseconds) {

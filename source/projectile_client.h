@@ -40,8 +40,25 @@ class ProjectileClient : public Projectile {
     void setVolleySize(int count) { volleySize = count; }
 
   private:
-    // The flight time of this frame, clamped so that no path term overflows.
+    // The trigonometry of a path, which changes only with its facing, angle and curve kind.
+    struct PathGeometry {
+        int facing = 0;
+        int angle = 0;
+        bool curved = false;
+        bool turnWithHeading = false;
+        double cosAngle = 1.0;
+        double sinAngle = 0.0;
+        // Where a straight or curved path heads, and the sideways axis of a curve.
+        Vec3f heading{0.0f, 0.0f, -1.0f};
+        Vec3f side{-1.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+
+    // Advances the flight time of this frame, up to the maximum.
     float flightTime(int milliseconds);
+    const PathGeometry& geometry();
+
+    PathGeometry path;
 
     // The first flight step after creation keeps the received time.
     bool firstFrame = true;

@@ -250,7 +250,7 @@ TEST_F(MotionTest, ACoreReachingAnEnemyTowerScoresOnce) {
     ownTower->setRenderPosition({3.0f, 4.0005f, 5.0f});
     core->setHolder(*ownTower);
     core->updateFrame(16);
-    EXPECT_EQ(core->getRenderPosition(), (Vec3f{3.0f, 3.0005f, 5.0f}));
+    EXPECT_EQ(core->getRenderPosition(), (ownTower->getRenderPosition() + Vec3f{0.0f, -1.0f, 0.0f}));
     EXPECT_EQ(store.getEntity(store.getMainCount() + 1), nullptr);
 }
 
