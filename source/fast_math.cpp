@@ -1,46 +1,6 @@
 #include "fast_math.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-
-namespace {
-
-// Magnitudes beyond this have no fraction left and would overflow the offset trick.
-constexpr double kIntegerLimit = 1073741824.0;
-
-double clampedForInt(float v) {
-    const double value = v;
-    if (!(value > -kIntegerLimit)) {
-        return -kIntegerLimit;
-    }
-    return value < kIntegerLimit ? value : kIntegerLimit;
-}
-
-}  // namespace
-
-int FastMath::floorFast(float v) {
-    const double value = clampedForInt(v);
-    if (value < -32768.0) {
-        return static_cast<int>(std::floor(value));
-    }
-    return static_cast<int>(value + 32768.0) - 32768;
-}
-
-int FastMath::ceilFast(float v) {
-    const double value = clampedForInt(v);
-    if (value > 32768.0) {
-        return static_cast<int>(std::ceil(value));
-    }
-    return 32768 - static_cast<int>(32768.0 - value);
-}
-
-float FastMath::fastSqrt(float x) {
-    const auto bits = std::bit_cast<std::int32_t>(x);
-    // Unsigned arithmetic: a negative input must wrap, not overflow.
-    const auto guess = std::bit_cast<float>(0x5F3759DFu - static_cast<std::uint32_t>(bits >> 1));
-    return (x * guess) * (1.5f - (0.5f * x) * guess * guess);
-}
 
 int FastMath::wrapAngle(int n, int offset) {
     long long value = static_cast<long long>(n) + offset;
