@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/vec3.h"
 
 namespace engine {
 
@@ -45,6 +48,11 @@ class SoundVoice {
     void stop();
     bool isPlaying() const;
 
+    // Where the sound comes from; the owning node tells, and a voice without one sits at the
+    // origin. The audio backend asks once per frame.
+    void setPositionSource(std::function<vec3()> worldPosition) { worldPosition_ = std::move(worldPosition); }
+    vec3 getWorldPosition() const { return worldPosition_ ? worldPosition_() : vec3(); }
+
     // The gain heard by a listener `distance` away.
     float getGainAt(float distance) const;
 
@@ -57,6 +65,7 @@ class SoundVoice {
     bool loop_ = false;
     bool occlusion_ = false;
     bool playing_ = false;
+    std::function<vec3()> worldPosition_;
 };
 
 }  // namespace engine
