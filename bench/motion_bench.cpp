@@ -10,30 +10,14 @@
 #include "entity_factory.h"
 #include "entity_store.h"
 
-namespace {
+// The fixture map of the protocol tests, built in code.
+#include "tests/protocol/entity_fixture_support.cpp"
 
-std::unique_ptr<bridge> makeMap() {
-    ResourceTables tables;
-    tables.shapes = {"res/shapes/block"};
-    tables.tx1Files = {"res/img/tx1/stone"};
-    tables.tx2Files = {"res/img/tx2/moss"};
-    tables.rotations = {{Vec3f{}}};
-    tables.rotationsRamps = {{}};
-    tables.rotationsCollisions = {{0}};
-    tables.collisions = {{0}};
-    tables.rotationsMirrored = {{0}};
-    auto map = std::make_unique<bridge>(32, 32, 1, std::move(tables));
-    for (int x = 0; x < 32; ++x) {
-        for (int z = 0; z < 32; ++z) {
-            map->createVoxel({x, 0, z}, VoxelRecord{.material = 1}, false);
-        }
-    }
-    return map;
-}
+namespace {
 
 // The match: characters walking and falling, shots in flight, cores carried.
 struct Match {
-    Match() : map(makeMap()), store(*map) {
+    Match() : map(EntityFixture::motionMap()), store(*map) {
         for (int i = 0; i < 10; ++i) {
             EntityClient* character = add(kCharacter, "hero" + std::to_string(i));
             const float x = static_cast<float>(i) - 5.0f;

@@ -9,33 +9,13 @@
 #include "entity_factory.h"
 #include "entity_store.h"
 
-namespace {
-
-std::unique_ptr<bridge> makeMap() {
-    ResourceTables tables;
-    tables.shapes = {"res/shapes/block"};
-    tables.tx1Files = {"res/img/tx1/stone"};
-    tables.tx2Files = {"res/img/tx2/moss"};
-    tables.rotations = {{Vec3f{}}};
-    tables.rotationsRamps = {{}};
-    tables.rotationsCollisions = {{0}};
-    tables.collisions = {{0}};
-    tables.rotationsMirrored = {{0}};
-    auto map = std::make_unique<bridge>(32, 32, 1, std::move(tables));
-    for (int x = 0; x < 32; ++x) {
-        for (int z = 0; z < 32; ++z) {
-            map->createVoxel({x, 0, z}, VoxelRecord{.material = 1}, false);
-        }
-    }
-    return map;
-}
-
-}  // namespace
+// The fixture map of the protocol tests, built in code.
+#include "tests/protocol/entity_fixture_support.cpp"
 
 // The first byte picks the kind; the rest is the state text, applied twice so
 // that the second text meets the state the first one left.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::unique_ptr<bridge> map = makeMap();
+    static const std::unique_ptr<bridge> map = EntityFixture::motionMap();
     if (size == 0) {
         return 0;
     }

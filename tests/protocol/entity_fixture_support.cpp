@@ -1,14 +1,16 @@
 #include "entity_fixture.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kFullBlockCollision = 0;
 constexpr int kHalfSlabCollision = 33;
 
-VoxelRecord solid(int shape) {
-    return VoxelRecord{.shape = shape, .material = 1};
+void place(bridge& map, const Vec3i& cell, int shape) {
+    if (!map.createVoxel(cell, VoxelRecord{.shape = shape, .material = 1}, false)) {
+        throw std::logic_error("fixture voxel refused at " + cell.toString());
+    }
 }
 
 }  // namespace
@@ -31,11 +33,11 @@ std::unique_ptr<bridge> EntityFixture::motionMap() {
     for (int x = 0; x < 32; ++x) {
         for (int z = 0; z < 32; ++z) {
             if (x != 10 && x != 11) {
-                EXPECT_TRUE(map->createVoxel({x, 0, z}, solid(0), false));
+                place(*map, {x, 0, z}, 0);
             }
             if (x == 21) {
                 for (int layer = 1; layer <= 3; ++layer) {
-                    EXPECT_TRUE(map->createVoxel({x, layer, z}, solid(0), false));
+                    place(*map, {x, layer, z}, 0);
                 }
             }
         }
@@ -46,5 +48,5 @@ std::unique_ptr<bridge> EntityFixture::motionMap() {
 void EntityFixture::addSlab(bridge& map, float x, float z) {
     Vec3i cell = map.worldToGrid({x, 0.0f, z});
     cell.y = 1;
-    EXPECT_TRUE(map.createVoxel(cell, solid(1), false));
+    place(map, cell, 1);
 }
