@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_sound_device.h"
 
 #include "engine/sdl/backend_warning.h"
+#include "engine/sdl/stereo_pan.h"
 #include "engine/sound_voice.h"
 
 namespace engine::sdl {
@@ -34,10 +35,13 @@ bool SdlSoundDevice::isPlaying(const SoundVoice& voice) const {
     return found != playbacks_.end() && audio_.isPlaying(found->second);
 }
 
-void SdlSoundDevice::setMix(const SoundVoice& voice, float gain, float pan) {
-    const auto found = playbacks_.find(&voice);
-    if (found != playbacks_.end()) {
-        audio_.setMix(found->second, gain, pan);
+void SdlSoundDevice::update(const mat4& listenerWorld) {
+    const vec3 listener = listenerWorld.getTranslation();
+    std::erase_if(playbacks_, [this](const auto& item) { return !audio_.isPlaying(item.second); });
+    for (const auto& [voice, playback] : playbacks_) {
+        const vec3 position = voice->getWorldPosition();
+        const float gain = voice->getGainAt((position - listener).length());
+        audio_.setMix(playback, gain, stereoPan(listenerWorld, position, voice->getMinDistance()));
     }
 }
 

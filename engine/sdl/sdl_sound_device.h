@@ -2,13 +2,14 @@
 
 #include <unordered_map>
 
+#include "engine/mat4.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sound_device.h"
 
 namespace engine::sdl {
 
-// Plays sound voices on the SDL2_mixer device. Where a voice is heard from (gain after
-// distance, pan) is set once per frame by whoever knows the listener.
+// Plays sound voices on the SDL2_mixer device; once per frame each playing voice is heard
+// from the listener: its gain after distance and its stereo pan.
 class SdlSoundDevice : public SoundDevice {
   public:
     explicit SdlSoundDevice(SdlAudioDevice& audio) : audio_(audio) {}
@@ -17,7 +18,7 @@ class SdlSoundDevice : public SoundDevice {
     void stop(SoundVoice& voice) override;
     bool isPlaying(const SoundVoice& voice) const override;
 
-    void setMix(const SoundVoice& voice, float gain, float pan);
+    void update(const mat4& listenerWorld);
 
   private:
     SdlAudioDevice& audio_;

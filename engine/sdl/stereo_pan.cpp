@@ -11,7 +11,8 @@ float stereoPan(const mat4& listenerWorld, const vec3& sourcePosition, float min
     if (!std::isfinite(distance) || distance <= 0.0f) {
         return 0.0f;
     }
-    const vec3 right = listenerWorld.transformVector(vec3(1.0f, 0.0f, 0.0f)).normalize();
+    // The first column is where the listener's local x axis points.
+    const vec3 right = vec3(listenerWorld(0, 0), listenerWorld(1, 0), listenerWorld(2, 0)).normalize();
     const float side = std::clamp(offset.dot(right) / distance, -1.0f, 1.0f);
     const float fade = minDistance > 0.0f ? std::min(1.0f, distance / minDistance) : 1.0f;
     return std::isfinite(side * fade) ? side * fade : 0.0f;

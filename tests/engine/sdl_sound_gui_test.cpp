@@ -9,6 +9,7 @@
 
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_sound_device.h"
+#include "engine/sdl/stereo_pan.h"
 #include "engine/sound_voice.h"
 
 namespace {
@@ -94,6 +95,65 @@ TEST_F(SdlSoundTest, AMissingFileStaysSilentWithOneWarning) {
         ++lines;
     }
     EXPECT_EQ(lines, 1u) << output;
+}
+
+int playingChannel() {
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel) != 0) {
+            return channel;
+        }
+    }
+    return -1;
+}
+
+TEST_F(SdlSoundTest, EachFrameTheListenerDistanceSetsTheVolume) {
+    engine::SoundVoice voice;
+    voice.setFile(dataFile("footsteps.wav"), false);
+    voice.setLoop(true);
+    voice.setMinDistance(1.0f);
+    voice.setMaxDistance(10.0f);
+    engine::vec3 position(5.5f, 0.0f, 0.0f);
+    voice.setPositionSource([&] { return position; });
+    voice.play();
+    const int channel = playingChannel();
+    ASSERT_GE(channel, 0);
+
+    device_.update(engine::mat4());
+    EXPECT_NEAR(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2, 1);
+    position = engine::vec3(0.5f, 0.0f, 0.0f);
+    device_.update(engine::mat4());
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+    position = engine::vec3(0.0f, 20.0f, 0.0f);
+    device_.update(engine::mat4());
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_TRUE(voice.isPlaying()) << "out of range is silent, not stopped";
+}
+
+TEST(StereoPanTest, SidesFollowTheListenerAndNearSoundsComeFromTheMiddle) {
+    struct Case {
+        const char* what;
+        engine::mat4 listener;
+        engine::vec3 source;
+        float minDistance;
+        float pan;
+    };
+    engine::mat4 turned;  // half a turn about z, standing at x = 10
+    turned(0, 0) = -1.0f;
+    turned(1, 1) = -1.0f;
+    turned(0, 3) = 10.0f;
+    const Case cases[] = {
+        {"right", engine::mat4(), {8, 0, 0}, 1.0f, 1.0f},
+        {"left", engine::mat4(), {-8, 0, 0}, 1.0f, -1.0f},
+        {"ahead", engine::mat4(), {0, 0, -8}, 1.0f, 0.0f},
+        {"half inside the minimum distance", engine::mat4(), {2, 0, 0}, 4.0f, 0.5f},
+        {"music everywhere", engine::mat4(), {20, 0, 0}, 9999.0f, 20.0f / 9999.0f},
+        {"at the listener", engine::mat4(), {0, 0, 0}, 1.0f, 0.0f},
+        {"listener turned round", turned, {18, 0, 0}, 1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(engine::sdl::stereoPan(c.listener, c.source, c.minDistance), c.pan, 1e-4f);
+    }
 }
 
 TEST(SdlAudioDeviceTest, WithoutADeviceEverythingIsAQuietNoOp) {
