@@ -58,10 +58,7 @@ void EntityClient::setData(std::string_view text) {
     setAnimationState(letter);
     text2 = action;
     auxVector = Vec3f{ax, ay, az} / 10.0f;
-    model = newModel;
-    scale = newScale;
-    parseStats(statsText);
-    setUpdated(true);
+    applyAppearance(newModel, newScale, statsText);
 }
 
 bool EntityClient::parseStats(std::string_view text) {
@@ -321,6 +318,13 @@ void EntityClient::applyVelocity(float x, float y, float z) {
     if (received != Vec3f{}) {
         momentum = velocity;
     }
+}
+
+void EntityClient::applyAppearance(std::string_view newModel, float newScale, std::string_view statsText) {
+    model = newModel;
+    scale = newScale;
+    parseStats(statsText);
+    setUpdated(true);
 }
 
 int EntityClient::latencyEstimate() const {

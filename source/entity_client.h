@@ -122,6 +122,9 @@ class EntityClient : public Entity {
     // The server's velocity rule: the received vector (still times 10) is
     // compared with the stored one; a new non-zero vector is also the momentum.
     void applyVelocity(float x, float y, float z);
+    // The closing fields of most layouts: model, scale and stats; then the
+    // entity counts as named.
+    void applyAppearance(std::string_view newModel, float newScale, std::string_view statsText);
     int latencyEstimate() const;
     bool isParked(const Vec3f& point) const;
 

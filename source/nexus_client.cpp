@@ -12,8 +12,5 @@ void NexusClient::setData(std::string_view text) {
         return;
     }
     position = Vec3f{x, y, z} / 10.0f;
-    model = newModel;
-    scale = newScale;
-    parseStats(statsText);
-    setUpdated(true);
+    applyAppearance(newModel, newScale, statsText);
 }

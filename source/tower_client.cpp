@@ -14,8 +14,5 @@ void TowerClient::setData(std::string_view text) {
     }
     position = Vec3f{x, y, z} / 10.0f;
     towerFlag = flag;
-    model = newModel;
-    scale = newScale;
-    parseStats(statsText);
-    setUpdated(true);
+    applyAppearance(newModel, newScale, statsText);
 }

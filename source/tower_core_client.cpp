@@ -38,10 +38,7 @@ void TowerCoreClient::setData(std::string_view text) {
         setHolder(*holder);
         BW_LOG(log, holder->getRenderPosition().toString(), logger::kDebug);
     }
-    model = newModel;
-    scale = newScale;
-    parseStats(statsText);
-    setUpdated(true);
+    applyAppearance(newModel, newScale, statsText);
 }
 
 EntityClient* TowerCoreClient::getHolder() const {
