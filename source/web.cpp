@@ -12,13 +12,17 @@ Web::Web(const Settings& settings) : Web(WebEndpoint::fromSettings(settings)) {}
 
 Web::Web(WebEndpoint endpoint) : endpoint(std::move(endpoint)) {}
 
-std::string Web::reply(const std::string& cookie, const WebCommand& command) const {
+std::optional<WebPage> Web::fetch(const std::string& cookie, const WebCommand& command) const {
     auto response = WebConnection(endpoint).get(command.path(), cookie);
-    return response ? WebPage(std::move(response->body)).reply() : std::string();
+    if (!response) {
+        return std::nullopt;
+    }
+    return WebPage(std::move(response->body));
 }
 
-void Web::send(const std::string& cookie, const WebCommand& command) const {
-    WebConnection(endpoint).get(command.path(), cookie);
+std::string Web::reply(const std::string& cookie, const WebCommand& command) const {
+    const auto page = fetch(cookie, command);
+    return page ? page->reply() : std::string();
 }
 
 std::string Web::acceptGame(const std::string& cookie) const {
@@ -39,7 +43,7 @@ std::string Web::answerGroup(std::string_view word, const std::string& cookie,
     const auto command =
         WebCommand(word).argument("targetUsername", targetUsername).argument("action", action);
     ConsoleOutput::write(command.path() + "\n");
-    send(cookie, command);
+    fetch(cookie, command);
     return {};
 }
 
@@ -48,7 +52,7 @@ std::string Web::cancelQueue(const std::string& cookie) const {
 }
 
 std::string Web::equipSkill(const std::string& cookie, const std::string& skill, int slot) const {
-    send(cookie, WebCommand("equipSkill").argument("skill", skill).argument("slot", slot));
+    fetch(cookie, WebCommand("equipSkill").argument("skill", skill).argument("slot", slot));
     return {};
 }
 
@@ -59,22 +63,21 @@ std::string Web::getData(const std::string& cookie) const {
 std::string Web::getDataPeriodic(const std::string& cookie, std::string& friendList,
                                  std::string& friendRequests, std::string& partyList, std::string& customList,
                                  std::string& messages) const {
-    auto response = WebConnection(endpoint).get(WebCommand("getDataPeriodic").path(), cookie);
-    if (!response) {
+    const auto page = fetch(cookie, WebCommand("getDataPeriodic"));
+    if (!page) {
         return {};
     }
-    const WebPage page(std::move(response->body));
-    page.section("friendlist:", friendList);
-    page.section("friendrequests:", friendRequests);
-    page.section("party:", partyList);
-    page.section("custom:", customList);
-    page.section("messages:", messages);
-    return page.reply();
+    page->section("friendlist:", friendList);
+    page->section("friendrequests:", friendRequests);
+    page->section("party:", partyList);
+    page->section("custom:", customList);
+    page->section("messages:", messages);
+    return page->reply();
 }
 
 std::string Web::getInventory(const std::string& cookie) const {
-    auto response = WebConnection(endpoint).get(WebCommand("getInventory").path(), cookie);
-    return response ? WebPage(std::move(response->body)).inventory() : std::string();
+    const auto page = fetch(cookie, WebCommand("getInventory"));
+    return page ? page->inventory() : std::string();
 }
 
 std::string Web::getStatus(const std::string& cookie) const {
@@ -104,8 +107,9 @@ bool Web::loggedIn(const std::string& cookie) const {
 
 std::string Web::messageFriend(const std::string& cookie, const std::string& targetUsername,
                                const std::string& message) const {
-    send(cookie,
-         WebCommand("messageFriend").argument("targetUsername", targetUsername).argument("message", message));
+    fetch(
+        cookie,
+        WebCommand("messageFriend").argument("targetUsername", targetUsername).argument("message", message));
     return {};
 }
 
@@ -119,8 +123,8 @@ std::string Web::requestCustom(const std::string& cookie, const std::string& tar
 
 std::string Web::requestFriend(const std::string& cookie, const std::string& targetUsername,
                                int action) const {
-    send(cookie,
-         WebCommand("requestFriend").argument("targetUsername", targetUsername).argument("action", action));
+    fetch(cookie,
+          WebCommand("requestFriend").argument("targetUsername", targetUsername).argument("action", action));
     return {};
 }
 

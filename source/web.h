@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "settings.h"
 #include "web_endpoint.h"
+#include "web_page.h"
 
 class WebCommand;
 
@@ -47,13 +49,13 @@ class Web {
     const std::string& host() const { return endpoint.host; }
 
   private:
+    // The command's page, or nothing when no response arrived.
+    std::optional<WebPage> fetch(const std::string& cookie, const WebCommand& command) const;
     // The reply cut from the command's page.
     std::string reply(const std::string& cookie, const WebCommand& command) const;
     // Prints the request path, then sends it; party and custom-game answers differ only in the word.
     std::string answerGroup(std::string_view word, const std::string& cookie,
                             const std::string& targetUsername, int action) const;
-    // Sends the command for its effect; the page is not read.
-    void send(const std::string& cookie, const WebCommand& command) const;
 
     WebEndpoint endpoint;
 };

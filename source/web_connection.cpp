@@ -9,7 +9,7 @@ bool isSafeHeaderValue(const std::string& value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
-std::optional<WebResponse> send(const WebEndpoint& endpoint, httplib::Request& request) {
+std::optional<WebResponse> requestOnce(const WebEndpoint& endpoint, httplib::Request& request) {
     httplib::SSLClient client(endpoint.host, endpoint.port);
     client.set_ca_cert_path(endpoint.caBundlePath);
     client.enable_server_certificate_verification(true);
@@ -17,7 +17,7 @@ std::optional<WebResponse> send(const WebEndpoint& endpoint, httplib::Request& r
     client.set_read_timeout(endpoint.readTimeout);
     client.set_keep_alive(false);
     client.set_follow_location(false);
-    // Paths arrive encoded already; a second pass would change their "%".
+    // Paths arrive percent-encoded already and go out exactly as built.
     client.set_url_encode(false);
 
     // The read time-out holds per read; this bounds a service that trickles its page.
@@ -55,7 +55,7 @@ std::optional<WebResponse> WebConnection::get(const std::string& path,
         }
         request.headers.emplace("Cookie", *cookie);
     }
-    return send(endpoint, request);
+    return requestOnce(endpoint, request);
 }
 
 std::optional<WebResponse> WebConnection::postForm(const std::string& path, const std::string& body) const {
@@ -64,5 +64,5 @@ std::optional<WebResponse> WebConnection::postForm(const std::string& path, cons
     request.path = path;
     request.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
     request.body = body;
-    return send(endpoint, request);
+    return requestOnce(endpoint, request);
 }

@@ -13,6 +13,7 @@
 
 #include "service_page.h"
 #include "web.h"
+#include "web_connection.h"
 #include "web_service_fixture.h"
 
 namespace {
@@ -297,6 +298,14 @@ TEST_F(WebFailures, ACookieThatWouldStartAHeaderOfItsOwnIsNotSent) {
     EXPECT_EQ(web().getStatus("sid=1\r\nX-Injected: 1"), "");
     EXPECT_EQ(web().getStatus(std::string("sid=1\0X", 7)), "");
     EXPECT_TRUE(peer->requests().empty());
+}
+
+TEST_F(WebFailures, APageBeyondTheSizeLimitIsRefused) {
+    const std::string filler(WebConnection::kMaxBodyBytes, 'x');
+    peer->answerWith("getStatus", ServicePage::reply("01") + filler);
+    EXPECT_EQ(web().getStatus(kCookie), "");
+    peer->answerWith("getStatus", ServicePage::reply("01") + filler.substr(0, filler.size() / 2));
+    EXPECT_EQ(web().getStatus(kCookie), "01");
 }
 
 TEST_F(WebFailures, AServiceThatNeverAnswersTimesOut) {

@@ -4,10 +4,15 @@
 //
 // It makes its certificates in DIR (default: ./web_service), prints where the
 // authority to trust is, and serves until interrupted.
+#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "decimal_text.h"
 
 #include "test_certificates.h"
 #include "web_service_peer.h"
@@ -36,12 +41,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
-        if (option == "--port") {
-            port = std::atoi(value.c_str());
-        } else if (option == "--folder") {
+        if (option == "--folder") {
             folder = value;
-        } else if (option == "--players-per-match") {
-            playersPerMatch = std::atoi(value.c_str());
+        } else if (option == "--port" || option == "--players-per-match") {
+            if (!DecimalText::readStrictInt(value, option == "--port" ? port : playersPerMatch)) {
+                return usage();
+            }
         } else if (option == "--user" && value.find(':') != std::string::npos) {
             users.emplace_back(value.substr(0, value.find(':')), value.substr(value.find(':') + 1));
         } else {
@@ -58,11 +63,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     WebServicePeer service(certificates->localhost().certificatePath, certificates->localhost().keyPath);
+    service.withLobby(
+        [&](WebServiceLobby& lobby) { lobby.matchmaking().setPlayersPerMatch(playersPerMatch); });
     for (const auto& [name, password] : users) {
-        const bool added = service.withLobby([&](WebServiceLobby& lobby) {
-            lobby.matchmaking().setPlayersPerMatch(playersPerMatch);
-            return lobby.addUser(name, password);
-        });
+        const bool added =
+            service.withLobby([&](WebServiceLobby& lobby) { return lobby.addUser(name, password); });
         if (!added) {
             std::cerr << "web_service: refused the user name " << name << "\n";
             return 1;
