@@ -167,6 +167,7 @@ TEST_F(WebCommands, OddValuesArriveUnchangedAndAddNoArgumentOrHeader) {
         EXPECT_THAT(requests.back().arguments,
                     ElementsAre(Pair("message", value), Pair("targetUsername", value)));
         EXPECT_EQ(requests.back().cookie, cookie);
+        EXPECT_EQ(requests.back().headers.count("X-Injected"), 0u);
     }
 }
 

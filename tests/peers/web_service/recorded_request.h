@@ -13,6 +13,8 @@ struct RecordedRequest {
     std::string command;
     // The decoded query arguments after the command word, or the decoded form fields of a POST.
     std::multimap<std::string, std::string> arguments;
+    // Every header as received.
+    std::multimap<std::string, std::string> headers;
     // The "Cookie" header as received; absent when the request carried none.
     std::optional<std::string> cookie;
     std::string contentType;

@@ -111,6 +111,7 @@ bool WebServicePeer::admit(const httplib::Request& request, const std::string& c
             entry.arguments.erase(word);
         }
     }
+    entry.headers.insert(request.headers.begin(), request.headers.end());
     if (request.has_header("Cookie")) {
         entry.cookie = request.get_header_value("Cookie");
     }
