@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "logger.h"
@@ -13,9 +13,18 @@ std::string logLine(std::string_view message, std::string_view function, std::st
     testing::internal::CaptureStdout();
     logger().log(message, function, file, line, level);
     std::string text = testing::internal::GetCapturedStdout();
-    static const std::regex time(R"(\[\d\d:\d\d:\d\d:)");
-    EXPECT_TRUE(std::regex_search(text, time)) << text;
-    return std::regex_replace(text, time, "[HH:MM:SS:", std::regex_constants::format_first_only);
+    const std::size_t open = text.find('[');
+    const std::string_view pattern = "[dd:dd:dd:";
+    bool isTime = open != std::string::npos && text.size() >= open + pattern.size();
+    for (std::size_t i = 0; isTime && i < pattern.size(); ++i) {
+        const char c = text[open + i];
+        isTime = pattern[i] == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == pattern[i];
+    }
+    EXPECT_TRUE(isTime) << text;
+    if (isTime) {
+        text.replace(open, pattern.size(), "[HH:MM:SS:");
+    }
+    return text;
 }
 
 }  // namespace
@@ -59,7 +68,8 @@ TEST(Logger, MacroPassesTheCallersFunctionAndFile) {
     testing::internal::CaptureStdout();
     BW_LOG(logger(), "hello", logger::kNotice);
     const std::string text = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"( \[ +TestBody:logger_test\.cpp:\d{3,}\]\n$)"))) << text;
+    const std::string source = ":logger_test.cpp:" + logger::zeroPad(__LINE__ - 2, 3) + "]\n";
+    EXPECT_TRUE(text.ends_with(" [" + logger::padLeft("TestBody", 18) + source)) << text;
 }
 
 TEST(Logger, PaddingHelpers) {
