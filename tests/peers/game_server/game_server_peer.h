@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "game_server_scenario.h"
+#include "platform/udp_socket.h"
+
+// The stand-in game server on loopback: a message port and the key port just
+// above it. The key datagram names where the client listens; the server sends
+// its datagrams there, from 127.0.0.1, plays its scenario, echoes pings,
+// answers clock replies and records every datagram the client sends.
+class GameServerPeer {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Recorded {
+        enum class Port { message, key };
+        Port port = Port::message;
+        std::string bytes;
+        Clock::time_point at;
+    };
+    using Records = std::vector<Recorded>;
+
+    explicit GameServerPeer(GameServerScenario scenario);
+    ~GameServerPeer();
+
+    GameServerPeer(const GameServerPeer&) = delete;
+    GameServerPeer& operator=(const GameServerPeer&) = delete;
+
+    // Binds the two ports (a free pair when `messagePort` is 0) and starts serving.
+    bool start(std::string& error, std::uint16_t messagePort = 0);
+    // Closes both ports, as a server that has gone away; also done by the destructor.
+    void shutDown();
+
+    std::uint16_t messagePort() const { return boundMessagePort; }
+    std::uint16_t keyPort() const { return static_cast<std::uint16_t>(boundMessagePort + 1); }
+    // Where the latest key datagram came from.
+    std::optional<UdpSocket::Endpoint> downlink() const;
+    // One datagram to the downlink; false when there is none yet.
+    bool send(std::string_view datagram);
+
+    Records records() const;
+    // The payloads, in order, of the client messages with this letter and the scenario's key.
+    std::vector<std::string> payloads(char letter) const;
+    // Waits until `condition` holds for the records; false after `timeout`.
+    bool waitFor(const std::function<bool(const Records&)>& condition,
+                 std::chrono::milliseconds timeout) const;
+    // Waits until `count` key datagrams (not keep-alives) have come.
+    bool waitForKeys(std::size_t count, std::chrono::milliseconds timeout) const;
+
+  private:
+    void receiveOn(UdpSocket& socket, Recorded::Port port);
+    void handleMessage(const std::string& bytes);
+    void handleKey(const std::string& bytes, const UdpSocket::Endpoint& from);
+    void playTimeline();
+    // Stops the receivers and closes the ports; the caller is not one of the receivers.
+    void closePorts();
+    bool isKey(std::string_view bytes) const;
+
+    GameServerScenario scenario;
+    std::uint16_t boundMessagePort = 0;
+    UdpSocket messageSocket;
+    UdpSocket keySocket;
+
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    Records recorded;
+    std::optional<UdpSocket::Endpoint> client;
+    std::optional<Clock::time_point> firstKeyAt;
+    bool stopping = false;
+    bool portsClosed = false;
+
+    std::thread messageReceiver;
+    std::thread keyReceiver;
+    std::thread timeline;
+};
