@@ -4,13 +4,7 @@
 #include <string>
 
 #include "web_endpoint.h"
-
-// What the client keeps of a web-service response.
-struct WebResponse {
-    std::string body;
-    // The value of the first "Set-Cookie" header, whole; empty when there is none.
-    std::string firstSetCookie;
-};
+#include "web_response.h"
 
 // One HTTPS request on a connection of its own, with the certificate and host
 // name verified against the endpoint's bundle. Any failure of the network, of

@@ -54,12 +54,15 @@ bool WebServicePeer::start(int port) {
     if (boundPort <= 0) {
         return false;
     }
-    listener = std::thread([this] { server.listen_after_bind(); });
+    listener = std::thread([this] {
+        server.listen_after_bind();
+        listenerEnded = true;
+    });
     // stop() only reaches a server that has started listening.
-    while (!server.is_running()) {
+    while (!server.is_running() && !listenerEnded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return true;
+    return !listenerEnded;
 }
 
 void WebServicePeer::stop() {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -55,6 +56,7 @@ class WebServicePeer {
 
     httplib::SSLServer server;
     std::thread listener;
+    std::atomic<bool> listenerEnded{false};
     int boundPort = 0;
 
     mutable std::mutex lock;
