@@ -88,7 +88,7 @@ int bridge::lastRotationIndex(int shape) const {
     return rotations ? static_cast<int>(rotations->size()) - 1 : -1;
 }
 
-bool bridge::checkFields(const VoxelRecord& record) const {
+bool bridge::isVoxelValid(const VoxelRecord& record) const {
     const std::vector<Vec3f>* rotations = tables.rotationsOf(record.shape);
     if (record.shape < 0 || record.shape > lastShapeIndex() || rotations == nullptr) {
         ConsoleOutput::write(std::to_string(record.shape) + " f1 " + std::to_string(tables.shapes.size()) +
@@ -104,10 +104,6 @@ bool bridge::checkFields(const VoxelRecord& record) const {
         return false;
     }
     return inRange(record.extra3, 4) && inRange(record.extra4, 4);
-}
-
-bool bridge::isVoxelValid(const VoxelRecord& record) const {
-    return checkFields(record);
 }
 
 VoxelDescription bridge::getVoxelData(const VoxelRecord& record) const {
@@ -157,50 +153,46 @@ bool bridge::addLayer() {
     return true;
 }
 
+bool bridge::refuseWrite(const std::string& reason, std::string_view level, int line) const {
+    log.log(reason, "createVoxel", __FILE__, line, level);
+    log.log("failed", "createVoxel", __FILE__, line, logger::kError);
+    return false;
+}
+
 bool bridge::createVoxel(const Vec3i& cell, const VoxelRecord& record, bool force) {
     if (isOutside(cell) || cell.y < 0) {
-        BW_LOG(log, "out of bounds", logger::kWarning);
-        BW_LOG(log, "failed", logger::kError);
-        return false;
+        return refuseWrite("out of bounds", logger::kWarning, __LINE__);
     }
     if (cell.y >= kMaxLayers) {
-        BW_LOG(
-            log,
+        return refuseWrite(
             "layer " + std::to_string(cell.y) + " beyond the " + std::to_string(kMaxLayers) + " a map holds",
-            logger::kWarning);
-        BW_LOG(log, "failed", logger::kError);
-        return false;
+            logger::kWarning, __LINE__);
     }
     while (getLayerCount() <= cell.y) {
         addLayer();
     }
     if (!isVoxelValid(record)) {
-        BW_LOG(log, "voxel not valid", logger::kError);
-        BW_LOG(log, "failed", logger::kError);
-        return false;
+        return refuseWrite("voxel not valid", logger::kError, __LINE__);
     }
     const VoxelRecord current = getVoxel(cell, false);
     if (current == record) {
         return true;
     }
     if (!current.isEmpty() && !force) {
-        BW_LOG(log, "vx not vacant <" + std::to_string(static_cast<int>(force)) + ">", logger::kError);
-        BW_LOG(log, "failed", logger::kError);
-        return false;
+        return refuseWrite("vx not vacant <" + std::to_string(static_cast<int>(force)) + ">", logger::kError,
+                           __LINE__);
     }
     std::string& layer = layers[static_cast<std::size_t>(cell.y)];
     const std::size_t start = static_cast<std::size_t>(cell.x + width * cell.z) * kCharsPerVoxel;
     if (layer.size() < start + kCharsPerVoxel) {
-        BW_LOG(log, "terrain string is too small", logger::kError);
-        BW_LOG(log, "failed", logger::kError);
-        return false;
+        return refuseWrite("terrain string is too small", logger::kError, __LINE__);
     }
     layer.replace(start, kCharsPerVoxel, record.encode());
     return true;
 }
 
 void bridge::nextVoxel(int& index, Vec3i& cell, VoxelRecord& record) const {
-    if (index < 0) {
+    if (index < 0 || width < 1 || depth < 1) {
         index = -1;
         return;
     }

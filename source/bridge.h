@@ -149,8 +149,8 @@ class bridge {
     // The collision code of a solid record; a full block when the tables lack it.
     int collisionCodeOf(const VoxelRecord& record) const;
     int footprintCodeOf(const VoxelRecord& record) const;
-    // The first failing range test, as the validity printout reports it.
-    bool checkFields(const VoxelRecord& record) const;
+    // A refused write: the reason, then the "failed" line every refusal ends with.
+    bool refuseWrite(const std::string& reason, std::string_view level, int line) const;
 
     int width;
     int depth;
