@@ -214,10 +214,12 @@ Vec3i bridge::worldToGrid(const Vec3f& point) const {
 }
 
 Vec3f bridge::gridToWorld(const Vec3i& cell) const {
+    // In 64 bits: a cell named by the server may lie anywhere.
+    const auto corner = [this](int index, int centre) {
+        return static_cast<float>((static_cast<long long>(index) - centre) * cellSize);
+    };
     const float half = static_cast<float>(cellSize) / 2.0f;
-    return {static_cast<float>((cell.x - width / 2) * cellSize) + half,
-            static_cast<float>(cell.y * cellSize) + half,
-            static_cast<float>((cell.z - depth / 2) * cellSize) + half};
+    return {corner(cell.x, width / 2) + half, corner(cell.y, 0) + half, corner(cell.z, depth / 2) + half};
 }
 
 bool bridge::isCellEmpty(const Vec3i& cell) const {

@@ -1,6 +1,7 @@
 #include "map_folder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "decimal_text.h"

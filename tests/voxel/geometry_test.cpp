@@ -95,6 +95,7 @@ TEST(Geometry, ConversionsOnSquareAndNonSquareMaps) {
     EXPECT_EQ(strip.worldToGrid({-0.1f, -0.1f, 0}), (Vec3i{3, -1, 2}));
     EXPECT_EQ(strip.gridToWorld({0, 0, 0}), (Vec3f{-7, 1, -3}));
     EXPECT_EQ(strip.gridToWorld({7, 1, 3}), (Vec3f{7, 3, 3}));
+    EXPECT_EQ(strip.gridToWorld({INT_MIN, INT_MAX, 0}).y, static_cast<float>(INT_MAX) * 2.0f + 1.0f);
     for (const Vec3i cell : {Vec3i{0, 0, 0}, Vec3i{7, 5, 3}, Vec3i{3, 2, 1}}) {
         EXPECT_EQ(strip.worldToGrid(strip.gridToWorld(cell)), cell) << cell.toString();
     }
