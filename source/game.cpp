@@ -65,11 +65,6 @@ Game::Game(GameView& view, bridge& map, const Settings& settings, MainThreadMail
                   Clock::time_point arrival) { postDatagram(std::move(datagram), arrival); },
            settings) {}
 
-Game::~Game() {
-    // The receive thread posts into this object's mailbox closures; it must be gone first.
-    link.stop();
-}
-
 void Game::login(const std::string& userName, const std::string& key) {
     connectionKey = key;
     link.setAuthRequest(key);
@@ -165,6 +160,8 @@ void Game::serverInput(std::string_view datagram, Clock::time_point arrival) {
     } catch (const std::exception& failure) {
         BW_LOG(log, "EXCEPTION: " + std::string(failure.what()) + " <" + std::string(lastMessage) + ">",
                logger::kDebug);
+    } catch (...) {
+        BW_LOG(log, "EXCEPTION: unknown failure <" + std::string(lastMessage) + ">", logger::kDebug);
     }
 }
 
@@ -220,7 +217,7 @@ void Game::handleEntityState(std::string_view payload) {
     if (dot == std::string_view::npos) {
         return;
     }
-    std::string name;
+    std::string_view name;
     int team = 0;
     int kind = 0;
     if (!messages.parse(payload.substr(0, dot), name, team, kind)) {
@@ -229,7 +226,7 @@ void Game::handleEntityState(std::string_view payload) {
     updateOrCreateEntity(name, team, kind, payload.substr(dot + 1));
 }
 
-void Game::updateOrCreateEntity(const std::string& name, int team, int kind, std::string_view state) {
+void Game::updateOrCreateEntity(std::string_view name, int team, int kind, std::string_view state) {
     EntityClient* entity = entities.findEntity(name);
     bool replacesFinished = false;
     if (entity == nullptr) {
@@ -243,7 +240,7 @@ void Game::updateOrCreateEntity(const std::string& name, int team, int kind, std
         entity->setData(state);
         return;
     }
-    std::unique_ptr<EntityClient> created = EntityFactory::create(kind, name, team, entities);
+    std::unique_ptr<EntityClient> created = EntityFactory::create(kind, std::string(name), team, entities);
     entities.attach(*created);
     created->setData(state);
     created->setRenderPosition(created->getPosition());
@@ -256,8 +253,10 @@ void Game::updateOrCreateEntity(const std::string& name, int team, int kind, std
 }
 
 void Game::buildVoxel(std::string_view payload) {
-    const std::string terminated = std::string(payload) + "_";
-    SeparatedList list(terminated, '_');
+    // The force flag ends the payload without its "_"; the scratch text keeps map loads free of allocations.
+    voxelPayload.assign(payload);
+    voxelPayload += '_';
+    SeparatedList list(voxelPayload, '_');
     std::string_view fields[5];
     for (std::string_view& field : fields) {
         if (!list.next(field)) {

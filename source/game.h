@@ -31,8 +31,6 @@ class Game {
     static constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 
     Game(GameView& view, bridge& map, const Settings& settings, MainThreadMailbox& mailbox);
-    // Ends the receive loop before the entities go.
-    ~Game();
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -60,7 +58,7 @@ class Game {
 
     // Applies one server datagram; `arrival` is when the receive thread took it.
     void serverInput(std::string_view datagram, Clock::time_point arrival = Clock::now());
-    void updateOrCreateEntity(const std::string& name, int team, int kind, std::string_view state);
+    void updateOrCreateEntity(std::string_view name, int team, int kind, std::string_view state);
     void buildVoxel(std::string_view payload);
     void markEntity(std::string_view name, bool immediate);
     // Empties the cell's scene node at once and drops its markers.
@@ -77,7 +75,6 @@ class Game {
     }
     void printEntityCounts() const { entities.printEntityCounts(); }
     int nextEffectId() { return entities.nextEffectId(); }
-    EntityStore& getEntities() { return entities; }
 
   private:
     // One message of a datagram, letter first.
@@ -107,10 +104,11 @@ class Game {
     EntityStore entities;
     Messages messages;
     SentPings sentPings;
+    std::string voxelPayload;
     MainThreadMailbox& mailbox;
     std::atomic<std::size_t> queuedBytes{0};
     // Posted datagrams run only while this Game lives.
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
-    // Last, so that it is made last and its receive thread ends first.
+    // Last, so that it is made last and its receive thread is joined before anything else goes.
     connection link;
 };
