@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "service_page.h"
@@ -181,6 +182,30 @@ TEST_F(WebCommands, AnOddUserNameAndPasswordSignIn) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_THAT(requests[1].arguments,
                 ElementsAre(Pair("login", "Log+me+in"), Pair("password", password), Pair("username", name)));
+}
+
+TEST_F(WebCommands, ClientsOnSeveralThreadsAtOnceEachGetTheirOwnReply) {
+    const std::string alice = signIn("alice");
+    const std::string bob = signIn("bob");
+    constexpr int kThreads = 6;
+    constexpr int kRequestsEach = 5;
+    std::vector<std::string> replies(kThreads * kRequestsEach);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const Web client = web();
+            for (int i = 0; i < kRequestsEach; ++i) {
+                replies[t * kRequestsEach + i] = t % 2 == 0 ? client.getStatus(alice) : client.getData(bob);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i], (i / kRequestsEach) % 2 == 0 ? "01" : "anime01,anime02,anime03") << i;
+    }
+    EXPECT_EQ(peer->requests().size(), 6u + kThreads * kRequestsEach);
 }
 
 using WebSignIn = WebServiceTest;
