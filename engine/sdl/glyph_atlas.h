@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <stb_truetype.h>
+#include <stb/stb_truetype.h>
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,8 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 uniform samplerBuffer u_instances;
 uniform int u_instanceBase;
-uniform mat4 u_viewProjection;
+uniform mat4 u_view;
+uniform mat4 u_projection;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
@@ -21,7 +22,7 @@ void main() {
                       texelFetch(u_instances, texel + 2), texelFetch(u_instances, texel + 3));
     v_normal = mat3(world) * a_normal;
     v_uv = a_uv;
-    gl_Position = u_viewProjection * (world * vec4(a_position, 1.0));
+    gl_Position = u_projection * (u_view * (world * vec4(a_position, 1.0)));
 }
 )";
 
@@ -56,7 +57,8 @@ bool SceneProgram::build() {
     if (!program_.build(kVertexSource, kFragmentSource)) {
         return false;
     }
-    viewProjection_ = program_.uniform("u_viewProjection");
+    view_ = program_.uniform("u_view");
+    projection_ = program_.uniform("u_projection");
     instanceBase_ = program_.uniform("u_instanceBase");
     colour_ = program_.uniform("u_colour");
     lit_ = program_.uniform("u_lit");
@@ -69,12 +71,14 @@ bool SceneProgram::build() {
     return true;
 }
 
-void SceneProgram::begin(const mat4& viewProjection, const vec3& lightDirection, const vec3& lightColour,
-                         const vec3& ambient) const {
+void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& lightDirection,
+                         const vec3& lightColour, const vec3& ambient) const {
     program_.use();
     float columns[16];
-    writeColumnMajor(viewProjection, columns);
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, columns);
+    writeColumnMajor(view, columns);
+    glUniformMatrix4fv(view_, 1, GL_FALSE, columns);
+    writeColumnMajor(projection, columns);
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, columns);
     const vec3 direction = lightDirection.normalize();
     glUniform3f(lightDirection_, direction.x, direction.y, direction.z);
     glUniform3f(lightColour_, lightColour.x, lightColour.y, lightColour.z);

@@ -18,7 +18,7 @@ class SceneProgram {
     const std::string& error() const { return program_.error(); }
 
     // Per frame.
-    void begin(const mat4& viewProjection, const vec3& lightDirection, const vec3& lightColour,
+    void begin(const mat4& view, const mat4& projection, const vec3& lightDirection, const vec3& lightColour,
                const vec3& ambient) const;
     // Per batch.
     void setInstanceBase(int base) const;
@@ -26,7 +26,8 @@ class SceneProgram {
 
   private:
     GlProgram program_;
-    GLint viewProjection_ = -1;
+    GLint view_ = -1;
+    GLint projection_ = -1;
     GLint instanceBase_ = -1;
     GLint colour_ = -1;
     GLint lit_ = -1;

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include <vector>
 

@@ -1,0 +1,72 @@
+#include "engine/sdl/scene_renderer.h"
+
+#include <functional>
+
+#include "engine/sdl/backend_warning.h"
+
+namespace engine::sdl {
+
+bool SceneRenderer::build(const std::string& fontPath) {
+    if (!program_.build()) {
+        error_ = "scene shader: " + program_.error();
+        return false;
+    }
+    // Without the font the scene still draws; only text objects stay empty.
+    if (!glyphs_.load(fontPath)) {
+        backendWarning(glyphs_.error());
+    }
+    return true;
+}
+
+void SceneRenderer::beginFrame(ivec2 windowSize, const RenderSettings& settings) {
+    settings_ = settings;
+    sceneSize_ = target_.begin(windowSize, settings.samples, settings.resolutionScale);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(settings.background.x, settings.background.y, settings.background.z, settings.background.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void SceneRenderer::setCamera(const mat4& view, const mat4& projection, const vec3& cameraPosition) {
+    view_ = view;
+    projection_ = projection;
+    if (sceneSize_.x > 0) {
+        projection_(0, 0) *= static_cast<float>(sceneSize_.y) / static_cast<float>(sceneSize_.x);
+    }
+    cameraPosition_ = cameraPosition;
+}
+
+void SceneRenderer::addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+                               const SurfaceLook& look, const mat4& world) {
+    batcher_.add(mesh, firstIndex, indexCount, materialKey, look, world);
+}
+
+void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std::string& text,
+                            const SurfaceLook& look, const mat4& world) {
+    if (!glyphs_.isLoaded() || text.empty()) {
+        return;
+    }
+    const GpuMesh* mesh =
+        texts_.meshFor(owner, std::hash<std::string>()(text),
+                       [&](auto& vertices, auto& indices) { glyphs_.layout(text, vertices, indices); });
+    if (mesh == nullptr) {
+        return;
+    }
+    SurfaceLook glyphLook = look;
+    glyphLook.texture = glyphs_.texture();
+    glyphLook.transparent = true;
+    glyphLook.lit = false;
+    // Each text is its own mesh, so each is its own batch; they share the atlas look.
+    batcher_.add(mesh, 0, mesh->indexCount(), &glyphs_, glyphLook, world);
+}
+
+void SceneRenderer::finishFrame(GLuint whiteTexture) {
+    program_.begin(view_, projection_, settings_.lightDirection, settings_.lightColour, settings_.ambient);
+    batcher_.draw(program_, cameraPosition_, whiteTexture);
+    target_.finish();
+    meshes_.collect();
+    texts_.collect();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ivec2.h"
+#include "engine/mat4.h"
+#include "engine/sdl/frame_target.h"
+#include "engine/sdl/glyph_atlas.h"
+#include "engine/sdl/gpu_mesh_cache.h"
+#include "engine/sdl/render_settings.h"
+#include "engine/sdl/scene_batcher.h"
+#include "engine/sdl/scene_program.h"
+
+namespace engine::sdl {
+
+// Draws one frame of the scene: surfaces are collected between beginFrame() and
+// finishFrame(), then drawn batched by mesh and material into the frame target, which ends
+// on the window's framebuffer.
+class SceneRenderer {
+  public:
+    // `fontPath` is the face text objects are drawn with.
+    bool build(const std::string& fontPath);
+    const std::string& error() const { return error_; }
+
+    void beginFrame(ivec2 windowSize, const RenderSettings& settings);
+    // `view` is the camera's inverse world transform; `projection` is built for aspect 1
+    // and gets the window's aspect here.
+    void setCamera(const mat4& view, const mat4& projection, const vec3& cameraPosition);
+
+    GpuMeshCache& meshes() { return meshes_; }
+    void addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+                    const SurfaceLook& look, const mat4& world);
+    // Text in the owner's local x/y plane, one unit per em.
+    void addText(const std::shared_ptr<const void>& owner, const std::string& text, const SurfaceLook& look,
+                 const mat4& world);
+
+    void finishFrame(GLuint whiteTexture);
+
+    int lastDrawCalls() const { return batcher_.lastDrawCalls(); }
+    int lastInstances() const { return batcher_.lastInstances(); }
+
+  private:
+    SceneProgram program_;
+    SceneBatcher batcher_;
+    FrameTarget target_;
+    GlyphAtlas glyphs_;
+    GpuMeshCache meshes_;
+    GpuMeshCache texts_;
+    RenderSettings settings_;
+    ivec2 sceneSize_;
+    mat4 view_;
+    mat4 projection_;
+    vec3 cameraPosition_;
+    std::string error_;
+};
+
+}  // namespace engine::sdl
