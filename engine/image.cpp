@@ -33,29 +33,99 @@ std::vector<float> gaussianWeights(int radius, float sigma) {
     return weights;
 }
 
-// One blur pass along rows (step 1) or columns (step = width) of a width x height slice.
-void blurPass(const uint8_t* source, uint8_t* target, int width, int height, int channels, bool alongRows,
-              const std::vector<float>& weights) {
-    const int radius = static_cast<int>(weights.size()) - 1;
-    const int length = alongRows ? width : height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int position = alongRows ? x : y;
-            for (int c = 0; c < channels; ++c) {
-                float value = 0.0f;
-                for (int i = -radius; i <= radius; ++i) {
-                    const int p = std::clamp(position + i, 0, length - 1);
-                    const int sx = alongRows ? p : x;
-                    const int sy = alongRows ? y : p;
-                    value +=
-                        weights[std::abs(i)] * source[(static_cast<size_t>(sy) * width + sx) * channels + c];
-                }
-                target[(static_cast<size_t>(y) * width + x) * channels + c] =
-                    static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-            }
+uint8_t toByte(float value) {
+    return static_cast<uint8_t>(std::min(value + 0.5f, 255.0f));
+}
+
+// Runs `step(j)` for j in [0, count) in fixed blocks, which the compiler turns into vector code.
+template <class Step>
+void forEachInBlocks(size_t count, Step step) {
+    constexpr size_t kBlock = 16;
+    size_t j = 0;
+    for (; j + kBlock <= count; j += kBlock) {
+        for (size_t k = 0; k < kBlock; ++k) {
+            step(j + k);
         }
     }
+    for (; j < count; ++j) {
+        step(j);
+    }
 }
+
+void setWeighted(float* __restrict target, const float* __restrict source, float weight, size_t count) {
+    forEachInBlocks(count, [=](size_t j) { target[j] = weight * source[j]; });
+}
+
+void addWeightedPair(float* __restrict target, const float* __restrict first, const float* __restrict second,
+                     float weight, size_t count) {
+    forEachInBlocks(count, [=](size_t j) { target[j] += weight * (first[j] + second[j]); });
+}
+
+// Both passes of a separable blur over one width x height slice, with clamped edges. Each pass
+// runs over whole rows so the inner loops are flat and vectorise.
+class SliceBlur {
+  public:
+    SliceBlur(int width, int height, int channels, std::vector<float> weights)
+        : width_(width),
+          height_(height),
+          channels_(channels),
+          radius_(static_cast<int>(weights.size()) - 1),
+          weights_(std::move(weights)),
+          rowBytes_(static_cast<size_t>(width) * channels),
+          padded_((static_cast<size_t>(width) + 2 * radius_) * channels),
+          sum_(rowBytes_),
+          rows_(rowBytes_ * height) {}
+
+    void apply(uint8_t* slice) {
+        for (int y = 0; y < height_; ++y) {
+            blurRow(slice + y * rowBytes_, rows_.data() + y * rowBytes_);
+        }
+        for (int y = 0; y < height_; ++y) {
+            blurColumnsInto(slice + y * rowBytes_, y);
+        }
+    }
+
+  private:
+    void blurRow(const uint8_t* source, float* target) {
+        // The row with its end pixels repeated `radius_` times on either side.
+        float* inner = padded_.data() + static_cast<size_t>(radius_) * channels_;
+        forEachInBlocks(rowBytes_, [=](size_t j) { inner[j] = source[j]; });
+        for (int i = 1; i <= radius_; ++i) {
+            for (int c = 0; c < channels_; ++c) {
+                inner[-i * channels_ + c] = source[c];
+                inner[rowBytes_ - channels_ + static_cast<size_t>(i) * channels_ + c] =
+                    source[rowBytes_ - channels_ + c];
+            }
+        }
+        const float* centre = padded_.data() + static_cast<size_t>(radius_) * channels_;
+        setWeighted(target, centre, weights_[0], rowBytes_);
+        for (int i = 1; i <= radius_; ++i) {
+            const size_t offset = static_cast<size_t>(i) * channels_;
+            addWeightedPair(target, centre - offset, centre + offset, weights_[i], rowBytes_);
+        }
+    }
+
+    const float* blurredRow(int y) const { return rows_.data() + std::clamp(y, 0, height_ - 1) * rowBytes_; }
+
+    void blurColumnsInto(uint8_t* target, int y) {
+        setWeighted(sum_.data(), blurredRow(y), weights_[0], rowBytes_);
+        for (int i = 1; i <= radius_; ++i) {
+            addWeightedPair(sum_.data(), blurredRow(y - i), blurredRow(y + i), weights_[i], rowBytes_);
+        }
+        const float* sum = sum_.data();
+        forEachInBlocks(rowBytes_, [=](size_t j) { target[j] = toByte(sum[j]); });
+    }
+
+    int width_;
+    int height_;
+    int channels_;
+    int radius_;
+    std::vector<float> weights_;
+    size_t rowBytes_;
+    std::vector<float> padded_;
+    std::vector<float> sum_;
+    std::vector<float> rows_;
+};
 
 }  // namespace
 
@@ -243,14 +313,10 @@ bool Image::blur(int size, float sigma, int flags) {
         flags != 0) {
         return false;
     }
-    const auto weights = gaussianWeights(size, sigma);
-    const int channels = channelsOf(format_);
-    const size_t sliceBytes = static_cast<size_t>(width_) * height_ * channels;
-    std::vector<uint8_t> rows(sliceBytes);
+    SliceBlur slices(width_, height_, channelsOf(format_), gaussianWeights(size, sigma));
+    const size_t sliceBytes = static_cast<size_t>(width_) * height_ * channelsOf(format_);
     for (int z = 0; z < depth_; ++z) {
-        uint8_t* slice = pixels_.data() + z * sliceBytes;
-        blurPass(slice, rows.data(), width_, height_, channels, true, weights);
-        blurPass(rows.data(), slice, width_, height_, channels, false, weights);
+        slices.apply(pixels_.data() + z * sliceBytes);
     }
     return true;
 }
