@@ -135,13 +135,11 @@ TEST(MapFolder, RefusedNamesFilesAndWrites) {
     const bridge unnamed(8, 4, 1, ResourceTables{});
     EXPECT_TRUE(hasLine(outputLines([&] { EXPECT_FALSE(unnamed.saveLayer("00", 0)); }),
                         "ERROR] the map has no folder"));
-    if (geteuid() != 0) {
-        std::filesystem::permissions(folder.path() / "maps/big/8x4",
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_TRUE(hasLine(outputLines([&] { EXPECT_FALSE(big.map->saveLayer(layerOf(8, 4, '0'), 0)); }),
-                            "ERROR] cannot write"));
-        std::filesystem::permissions(folder.path() / "maps/big/8x4", std::filesystem::perms::owner_all);
-    }
+    // A folder where the temporary file should go makes the write fail, even for root.
+    std::filesystem::create_directories(folder.path() / "maps/big/8x4/05.rg.tmp");
+    EXPECT_TRUE(hasLine(outputLines([&] { EXPECT_FALSE(big.map->saveLayer(layerOf(8, 4, '0'), 5)); }),
+                        "ERROR] cannot write <"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "maps/big/8x4/05.rg"));
 }
 
 TEST(MapFolder, PrintMapLayout) {
