@@ -5,7 +5,7 @@ namespace engine {
 // Base of everything the engine hands out through a Ptr. Deletion only marks the object:
 // its memory lives on while any handle holds it, so a stale handle is never dangling.
 class EngineObject {
-public:
+  public:
     EngineObject() = default;
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
@@ -13,10 +13,10 @@ public:
 
     bool isDeleted() const { return deleted_; }
 
-protected:
+  protected:
     void markDeleted() { deleted_ = true; }
 
-private:
+  private:
     bool deleted_ = false;
 };
 

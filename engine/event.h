@@ -12,7 +12,7 @@ namespace engine {
 // An engine event with typed handlers. Connections may outlive the event and vice versa.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void connect(EventConnections& connections, Handler handler) {
@@ -36,7 +36,7 @@ public:
 
     int getNumHandlers() const { return static_cast<int>(handlers_->entries.size()); }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler handler;

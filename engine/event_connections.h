@@ -7,7 +7,7 @@ namespace engine {
 
 // Owner of event handler connections; disconnects them all at once or when destroyed.
 class EventConnections {
-public:
+  public:
     EventConnections() = default;
     EventConnections(const EventConnections&) = delete;
     EventConnections& operator=(const EventConnections&) = delete;
@@ -17,7 +17,7 @@ public:
     void disconnectAll();
     int size() const { return static_cast<int>(disconnects_.size()); }
 
-private:
+  private:
     std::vector<std::function<void()>> disconnects_;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // 4x4 matrix for column vectors (p' = M * p), indexed as (row, column).
 class mat4 {
-public:
+  public:
     constexpr mat4() : m_{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}} {}
 
     static mat4 compose(const vec3& translation, const quat& rotation, const vec3& scale);
@@ -33,7 +33,7 @@ public:
 
     bool operator==(const mat4&) const = default;
 
-private:
+  private:
     float m_[4][4];
 };
 

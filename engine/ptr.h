@@ -10,7 +10,7 @@ namespace engine {
 // deleted stays safe to hold and compare, and reports it through isValid() / isDeleted().
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     explicit Ptr(std::shared_ptr<T> object) : object_(std::move(object)) {}
@@ -41,7 +41,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return object_ == nullptr; }
 
-private:
+  private:
     std::shared_ptr<T> object_;
 };
 
