@@ -65,16 +65,17 @@ std::unique_ptr<bridge> bridge::createNamed(const std::string& mapName, int widt
         BW_LOG(failureLog, error, logger::kError);
         return nullptr;
     }
+    auto map = std::make_unique<bridge>(width, depth, cellSize, ResourceTables{});
+    map->mapName = mapName;
+    map->folder = std::move(folder);
+    map->layers = std::move(layers);
+    map->printAllLayers();
     std::optional<ResourceTables> tables = ResourceTables::load(resourceRoot, error);
     if (!tables) {
         BW_LOG(failureLog, error, logger::kError);
         return nullptr;
     }
-    auto map = std::make_unique<bridge>(width, depth, cellSize, std::move(*tables));
-    map->mapName = mapName;
-    map->folder = std::move(folder);
-    map->layers = std::move(layers);
-    map->printAllLayers();
+    map->tables = std::move(*tables);
     return map;
 }
 
