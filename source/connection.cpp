@@ -37,6 +37,7 @@ void connection::resolveHost(const std::string& host) {
         // Nothing may go to a guessed address, so the connection stays unusable.
         ConsoleOutput::write("Error: could not resolve game server host <" + host + ">: " + error.text +
                              "\n");
+        stopFlag = true;
         return;
     }
     serverAddress = UdpSocket::Endpoint{*address, 0}.addressText();

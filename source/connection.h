@@ -35,6 +35,7 @@ class connection {
     static constexpr auto kForeignSenderPause = std::chrono::milliseconds(15);
 
     // Resolves the server's host and opens the send socket; failures are printed.
+    // Without an address the connection does not run, and nothing is sent anywhere.
     connection(DatagramSink sink, const Settings& settings);
     // Ends and joins the receive thread.
     ~connection();

@@ -378,7 +378,8 @@ void Game::handleClock(std::string_view payload) {
         return;
     }
     view.setGameTime(readStrictInt(payload));
-    link.send("y" + connectionKey + clockReply + "*");
+    // The only client message with a terminator.
+    sendWithKey('y', clockReply + "*");
     link.resetPingTimer();
 }
 

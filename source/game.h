@@ -21,7 +21,8 @@
 // The client's side of a match: it applies the server's datagrams to the
 // entities, the map and the view, and writes every message the client sends.
 // The receive thread only posts datagrams to the main thread's mailbox, so all
-// of the game state belongs to the main thread.
+// of the game state belongs to the main thread, and so does every call here
+// (the web threads hand the connection key over through the mailbox too).
 class Game {
   public:
     using Clock = std::chrono::steady_clock;

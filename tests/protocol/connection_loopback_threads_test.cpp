@@ -194,6 +194,7 @@ TEST_F(ConnectionLoopback, AKeyToAServerThatIsNotThereEndsTheLoop) {
 TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
     ::testing::internal::CaptureStdout();
     makeGame("nowhere.invalid");
+    EXPECT_FALSE(game->isConnected());
     game->login("alice", kKey);
     game->startConnection();
     EXPECT_TRUE(waitUntilDisconnected());
