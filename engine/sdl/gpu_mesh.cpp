@@ -41,11 +41,14 @@ void GpuMesh::upload(std::span<const SceneVertex> vertices, std::span<const uint
     indexCount_ = static_cast<int>(indices.size());
 }
 
+void GpuMesh::bind() const {
+    glBindVertexArray(vertexArray_);
+}
+
 void GpuMesh::drawInstanced(int first, int count, int instances) const {
     if (count <= 0 || instances <= 0) {
         return;
     }
-    glBindVertexArray(vertexArray_);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)),
                             instances);

@@ -26,7 +26,9 @@ class GpuMesh {
     void upload(std::span<const SceneVertex> vertices, std::span<const uint32_t> indices);
     int indexCount() const { return indexCount_; }
 
-    // Draws indices [first, first + count) `instances` times with the VAO bound.
+    // Binds the vertex array, which then takes the instance attributes of the next draw.
+    void bind() const;
+    // Draws indices [first, first + count) `instances` times; bind() first.
     void drawInstanced(int first, int count, int instances) const;
 
   private:

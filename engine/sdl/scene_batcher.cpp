@@ -45,25 +45,24 @@ void SceneBatcher::draw(const SceneProgram& program, const vec3& cameraPosition,
             continue;
         }
         batch.instanceBase = instances_.size();
-        if (!batch.look.transparent) {
-            for (const mat4& world : batch.worlds) {
-                instances_.add(world);
-            }
-            continue;
-        }
-        // Blending needs far surfaces first, also inside one instanced call.
+        // Opaque surfaces go near to far, so hidden fragments fail the depth test before
+        // shading; blending needs far to near, also inside one instanced call.
         depthOrder_.clear();
         for (size_t k = 0; k < batch.worlds.size(); ++k) {
             depthOrder_.emplace_back(squaredDistance(batch.worlds[k], cameraPosition), k);
         }
-        std::sort(depthOrder_.begin(), depthOrder_.end(), std::greater<>());
+        if (batch.look.transparent) {
+            std::sort(depthOrder_.begin(), depthOrder_.end(), std::greater<>());
+            batch.farthest = depthOrder_.front().first;
+            transparentOrder_.push_back(i);
+        } else {
+            std::sort(depthOrder_.begin(), depthOrder_.end());
+        }
         for (const auto& [distance, k] : depthOrder_) {
             instances_.add(batch.worlds[k]);
         }
-        batch.farthest = depthOrder_.front().first;
-        transparentOrder_.push_back(i);
     }
-    instances_.upload(SceneProgram::kInstanceUnit);
+    instances_.upload();
 
     lastDrawCalls_ = 0;
     lastInstances_ = instances_.size();
@@ -96,7 +95,8 @@ void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, GL
     glActiveTexture(GL_TEXTURE0 + SceneProgram::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, batch.look.texture != 0 ? batch.look.texture : whiteTexture);
     program.setSurface(batch.look.colour, batch.look.lit);
-    program.setInstanceBase(batch.instanceBase);
+    batch.key.mesh->bind();
+    instances_.bindAttributes(SceneProgram::kWorldLocation, batch.instanceBase);
     batch.key.mesh->drawInstanced(batch.key.firstIndex, batch.key.indexCount,
                                   static_cast<int>(batch.worlds.size()));
     ++lastDrawCalls_;

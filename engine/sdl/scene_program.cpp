@@ -10,16 +10,16 @@ const char* const kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform samplerBuffer u_instances;
-uniform int u_instanceBase;
+layout(location = 3) in vec4 a_world0;
+layout(location = 4) in vec4 a_world1;
+layout(location = 5) in vec4 a_world2;
+layout(location = 6) in vec4 a_world3;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-    int texel = (u_instanceBase + gl_InstanceID) * 4;
-    mat4 world = mat4(texelFetch(u_instances, texel), texelFetch(u_instances, texel + 1),
-                      texelFetch(u_instances, texel + 2), texelFetch(u_instances, texel + 3));
+    mat4 world = mat4(a_world0, a_world1, a_world2, a_world3);
     v_normal = mat3(world) * a_normal;
     v_uv = a_uv;
     gl_Position = u_projection * (u_view * (world * vec4(a_position, 1.0)));
@@ -59,14 +59,12 @@ bool SceneProgram::build() {
     }
     view_ = program_.uniform("u_view");
     projection_ = program_.uniform("u_projection");
-    instanceBase_ = program_.uniform("u_instanceBase");
     colour_ = program_.uniform("u_colour");
     lit_ = program_.uniform("u_lit");
     lightDirection_ = program_.uniform("u_lightDirection");
     lightColour_ = program_.uniform("u_lightColour");
     ambient_ = program_.uniform("u_ambient");
     program_.use();
-    glUniform1i(program_.uniform("u_instances"), kInstanceUnit);
     glUniform1i(program_.uniform("u_texture"), kTextureUnit);
     return true;
 }
@@ -83,10 +81,6 @@ void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& l
     glUniform3f(lightDirection_, direction.x, direction.y, direction.z);
     glUniform3f(lightColour_, lightColour.x, lightColour.y, lightColour.z);
     glUniform3f(ambient_, ambient.x, ambient.y, ambient.z);
-}
-
-void SceneProgram::setInstanceBase(int base) const {
-    glUniform1i(instanceBase_, base);
 }
 
 void SceneProgram::setSurface(const vec4& colour, bool lit) const {

@@ -7,11 +7,12 @@
 
 namespace engine::sdl {
 
-// The one program every scene surface draws with: instanced world matrices from a buffer
-// texture, a colour times a texture, one directional light plus ambient.
+// The one program every scene surface draws with: instanced world matrices as attributes
+// from location kWorldLocation on, a colour times a texture, one directional light plus
+// ambient.
 class SceneProgram {
   public:
-    static constexpr int kInstanceUnit = 1;
+    static constexpr GLuint kWorldLocation = 3;
     static constexpr int kTextureUnit = 0;
 
     bool build();
@@ -21,14 +22,12 @@ class SceneProgram {
     void begin(const mat4& view, const mat4& projection, const vec3& lightDirection, const vec3& lightColour,
                const vec3& ambient) const;
     // Per batch.
-    void setInstanceBase(int base) const;
     void setSurface(const vec4& colour, bool lit) const;
 
   private:
     GlProgram program_;
     GLint view_ = -1;
     GLint projection_ = -1;
-    GLint instanceBase_ = -1;
     GLint colour_ = -1;
     GLint lit_ = -1;
     GLint lightDirection_ = -1;
