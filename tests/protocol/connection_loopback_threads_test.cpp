@@ -209,7 +209,7 @@ TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
 class ConnectionKeepAlive : public ConnectionLoopback {
   protected:
     ConnectionKeepAlive()
-        : ConnectionLoopback("at 100 send l*\nat 2900 send l*\nat 3300 send l*\nat 3400 send l*\n") {}
+        : ConnectionLoopback("at 100 send l*\nat 2500 send l*\nat 3300 send l*\nat 3400 send l*\n") {}
 };
 
 TEST_F(ConnectionKeepAlive, GoesOutWithTheFirstDatagramMoreThanThreeSecondsAfterTheKey) {
