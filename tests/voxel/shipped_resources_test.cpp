@@ -173,7 +173,7 @@ TEST(ShippedResources, MeshesMatchTheirCollisionAndFootprintCodes) {
     const auto sample = [](int i, double offset) { return (i + offset) / kSteps - 0.5; };
     for (std::size_t shape = 0; shape < tables.shapes.size(); ++shape) {
         const std::string name = fileName(tables.shapes[shape]);
-        const std::vector<Triangle> mesh = readMesh(BRACKWATER_SOURCE_DIR "/data/shapes/" + name);
+        const std::vector<Triangle> mesh = readMesh(BRACKWATER_SOURCE_DIR "/data/" + name);
         ASSERT_FALSE(mesh.empty()) << name;
         for (std::size_t rotation = 0; rotation < tables.rotations[shape].size(); ++rotation) {
             bridge cell(32, 32, 1, tables);
