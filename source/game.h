@@ -31,6 +31,7 @@ class Game {
     // stalled frame cannot make the queue grow without bound.
     static constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 
+    // The view, the map and the mailbox must outlive the Game.
     Game(GameView& view, bridge& map, const Settings& settings, MainThreadMailbox& mailbox);
 
     Game(const Game&) = delete;

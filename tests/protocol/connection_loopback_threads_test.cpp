@@ -173,6 +173,29 @@ TEST_F(ConnectionLoopback, ARestartReplacesTheLoopAndItsPort) {
     EXPECT_TRUE(game->isConnected());
 }
 
+TEST_F(ConnectionLoopback, DatagramsBeyondWhatTheMainThreadHoldsAreDropped) {
+    connect();
+    // "e1*", then an empty message that ends the list before the filler.
+    const std::string large = "e1**" + std::string(60000, 'z');
+    const std::size_t sent = Game::kMaxQueuedBytes / large.size() + 20;
+    ::testing::internal::CaptureStdout();
+    for (std::size_t datagram = 0; datagram < sent; ++datagram) {
+        ASSERT_TRUE(server.send(large));
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(output, HasSubstr("datagram dropped: the main thread is behind"));
+    mailbox.drain();
+    EXPECT_LE(view.calls.size(), Game::kMaxQueuedBytes / large.size());
+
+    // Once drained, datagrams are taken again.
+    view.calls.clear();
+    ASSERT_TRUE(server.send("e0*"));
+    ASSERT_TRUE(drainUntilCalls(1));
+    EXPECT_THAT(view.calls, ElementsAre("targets enemy"));
+}
+
 TEST_F(ConnectionLoopback, AServerThatHasGoneEndsTheLoop) {
     connect();
     server.shutDown();
