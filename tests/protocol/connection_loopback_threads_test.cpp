@@ -229,6 +229,18 @@ TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
     EXPECT_TRUE(server.records().empty());
 }
 
+class ConnectionClockScenario : public ConnectionLoopback {
+  protected:
+    ConnectionClockScenario() : ConnectionLoopback("every 200 send y1000*\non-clock-reply send e1*\n") {}
+};
+
+TEST_F(ConnectionClockScenario, TheServerAnswersTheClockReplyItExpects) {
+    connect();
+    ASSERT_TRUE(drainUntilCalls(4));
+    EXPECT_THAT(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 4),
+                ElementsAre("time 1000", "targets own", "time 1000", "targets own"));
+}
+
 class ConnectionKeepAlive : public ConnectionLoopback {
   protected:
     ConnectionKeepAlive()
