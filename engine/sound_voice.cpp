@@ -30,6 +30,16 @@ void SoundVoice::setDevice(SoundDevice* newDevice) {
     device() = newDevice;
 }
 
+void SoundVoice::copySettingsFrom(const SoundVoice& other) {
+    file_ = other.file_;
+    streamed_ = other.streamed_;
+    gain_ = other.gain_;
+    minDistance_ = other.minDistance_;
+    maxDistance_ = other.maxDistance_;
+    loop_ = other.loop_;
+    occlusion_ = other.occlusion_;
+}
+
 void SoundVoice::setFile(const std::string& name, bool streamed) {
     stop();
     file_ = DataFolder::resolve(name);
@@ -49,7 +59,7 @@ void SoundVoice::setMaxDistance(float distance) {
 }
 
 void SoundVoice::play() {
-    if (isPlaying()) {
+    if (isPlaying() || isOwnerGone()) {
         return;
     }
     playing_ = true;

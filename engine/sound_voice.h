@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/engine_object.h"
 #include "engine/vec3.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ class SoundVoice {
     // Null: no audio output (headless).
     static void setDevice(SoundDevice* device);
 
+    // File and settings of `other`; this voice stays as it plays (or not).
+    void copySettingsFrom(const SoundVoice& other);
+
     // `name` as the data folder resolves it; getFile() gives the resolved path.
     void setFile(const std::string& name, bool streamed);
     const std::string& getFile() const { return file_; }
@@ -43,7 +47,8 @@ class SoundVoice {
     void setOcclusion(bool occlusion) { occlusion_ = occlusion; }
     bool getOcclusion() const { return occlusion_; }
 
-    // A voice that is playing keeps playing; a stopped or finished one starts over.
+    // A voice that is playing keeps playing; a stopped or finished one starts over. A voice whose
+    // owner is deleted does not start.
     void play();
     void stop();
     bool isPlaying() const;
@@ -53,10 +58,16 @@ class SoundVoice {
     void setPositionSource(std::function<vec3()> worldPosition) { worldPosition_ = std::move(worldPosition); }
     vec3 getWorldPosition() const { return worldPosition_ ? worldPosition_() : vec3(); }
 
+    // The object the voice belongs to. Once it is deleted the voice is silent and reports
+    // that it no longer plays, even while stale handles keep the object in memory.
+    void setOwner(const EngineObject* owner) { owner_ = owner; }
+
     // The gain heard by a listener `distance` away.
     float getGainAt(float distance) const;
 
   private:
+    bool isOwnerGone() const { return owner_ != nullptr && owner_->isDeleted(); }
+
     std::string file_;
     bool streamed_ = false;
     float gain_ = kMaxGain;
@@ -66,6 +77,7 @@ class SoundVoice {
     bool occlusion_ = false;
     bool playing_ = false;
     std::function<vec3()> worldPosition_;
+    const EngineObject* owner_ = nullptr;
 };
 
 }  // namespace engine

@@ -76,6 +76,49 @@ TEST_F(SoundSourceTest, DestroyedSourceStopsSounding) {
     EXPECT_FALSE(device.playing[address]);
 }
 
+// An owner that can be deleted the way the scene deletes nodes.
+class DeletableOwner : public engine::EngineObject {
+  public:
+    void deleteNow() { markDeleted(); }
+};
+
+TEST_F(SoundSourceTest, DeletedOwnerSilencesItsVoice) {
+    DeletableOwner owner;
+    SoundVoice footsteps;
+    footsteps.setOwner(&owner);
+    footsteps.setLoop(true);
+    footsteps.setMinDistance(0.0f);
+    footsteps.setMaxDistance(12.0f);
+    footsteps.play();
+    EXPECT_GT(footsteps.getGainAt(1.0f), 0.0f);
+
+    owner.deleteNow();
+    EXPECT_FALSE(footsteps.isPlaying());
+    EXPECT_EQ(footsteps.getGainAt(1.0f), 0.0f);
+    footsteps.play();
+    EXPECT_EQ(device.starts[&footsteps], 1);
+}
+
+TEST_F(SoundSourceTest, CopiedSettingsStartSilent) {
+    SoundVoice original;
+    original.setFile("/sounds/cast.wav", true);
+    original.setGain(0.15f);
+    original.setMinDistance(2.0f);
+    original.setMaxDistance(12.0f);
+    original.setLoop(true);
+    original.play();
+
+    SoundVoice copy;
+    copy.copySettingsFrom(original);
+    EXPECT_EQ(copy.getFile(), "/sounds/cast.wav");
+    EXPECT_TRUE(copy.isStreamed());
+    EXPECT_FLOAT_EQ(copy.getGain(), 0.15f);
+    EXPECT_EQ(copy.getMinDistance(), 2.0f);
+    EXPECT_EQ(copy.getMaxDistance(), 12.0f);
+    EXPECT_TRUE(copy.getLoop());
+    EXPECT_FALSE(copy.isPlaying());
+}
+
 TEST(SoundHeadlessTest, WithoutADeviceOnlyTheStateIsKept) {
     SoundVoice music;
     music.setFile("bgm.mp3", false);
