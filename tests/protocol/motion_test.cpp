@@ -63,6 +63,61 @@ TEST_F(MotionTest, FarOrLandingCharactersAreShownAtTheServerPosition) {
     EXPECT_EQ(parked.getRenderPosition(), (Vec3f{3.0f, 0.5f, 3.0f}));
 }
 
+// One 10 ms physics step toward the server's position (0, 0, 0) on the floor, walking speed 0.01.
+TEST_F(MotionTest, ShownPositionConvergesOnTheServerPosition) {
+    const float fall = kFallPerMs2 * 100.0f;
+    const struct {
+        const char* name;
+        Vec3f shown;
+        bool moving;
+        bool afterDash;
+        Vec3f expected;
+    } cases[] = {
+        // Far: 10 * 0.01 * (0.5 / 2 + 0.1).
+        {"far", {0.5f, 0, 0}, false, false, {0.465f, 0, 0}},
+        // Within the rate 0.005: 10 * 0.01 * 0.25 * 0.005.
+        {"close", {0.004f, 0, 0}, false, false, {0.003875f, 0, 0}},
+        // Moving: the rate is 0.01 * 100, so 10 * 0.01 * 0.25 * 1.
+        {"moving", {0.5f, 0, 0}, true, false, {0.475f, 0, 0}},
+        // Dash just ended: cool-down 250 - 10, boost (250 - 0 + 250 - 240) / 100 = 2.6.
+        {"after dash", {0.5f, 0, 0}, false, true, {0.5f - 0.035f * 3.6f, 0, 0}},
+        // Near the ground the shown height is put on it.
+        {"near ground", {0.5f, 0.005f, 0}, false, false, {0.465f, 0, 0}},
+        // In the air: 10 * 0.01 * (0.25 + 0.1) down, then 10 ms of gravity.
+        {"airborne", {0, 0.5f, 0}, false, false, {0, 0.465f - fall, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterClient& hero = character({0.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(hero.parseStats(kWalkerStats));
+        hero.setStateFlag(c.moving);
+        if (c.afterDash) {
+            hero.setAnimationState("e");
+            hero.updateAnimationState();
+            hero.setAnimationState("r");
+            hero.updateAnimationState();
+        }
+        hero.setRenderPosition(c.shown);
+        Vec3f server = hero.getPosition();
+        hero.updatePhysics(server, 10);
+        expectNear(hero.getRenderPosition(), c.expected, 1e-6f);
+    }
+}
+
+TEST_F(MotionTest, FallingOutOfTheWorldStopsTheMomentum) {
+    const Vec3f start{EntityFixture::kGapX, -250.5f, 0.0f};
+    CharacterClient& faller = character(start);
+    faller.setMomentum({1.0f, -1.0f, 1.0f});
+    faller.updateFrame(10);
+    // Down by the momentum and 10 ms of gravity, and no sideways step after the reset.
+    expectNear(faller.getRenderPosition(), start + Vec3f{0.0f, -0.1f - kFallPerMs2 * 100.0f, 0.0f}, 1e-5f);
+    EXPECT_EQ(faller.getMomentum(), Vec3f{});
+    // The air time starts again: the next step drops by 10 ms of gravity only.
+    const float before = faller.getRenderPosition().y;
+    faller.updateFrame(10);
+    EXPECT_NEAR(faller.getRenderPosition().y, before - kFallPerMs2 * 100.0f, 1e-5f);
+}
+
 TEST_F(MotionTest, FreeFallOverTheGap) {
     CharacterClient& faller = character({EntityFixture::kGapX, 0.0f, 0.0f});
     for (int frame = 1; frame <= 20; ++frame) {
