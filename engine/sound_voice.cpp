@@ -79,11 +79,11 @@ void SoundVoice::stop() {
 }
 
 bool SoundVoice::isPlaying() const {
-    return playing_ && (device() == nullptr || device()->isPlaying(*this));
+    return playing_ && !isOwnerGone() && (device() == nullptr || device()->isPlaying(*this));
 }
 
 float SoundVoice::getGainAt(float distance) const {
-    return gain_ * soundAttenuation(distance, minDistance_, maxDistance_);
+    return isOwnerGone() ? 0.0f : gain_ * soundAttenuation(distance, minDistance_, maxDistance_);
 }
 
 }  // namespace engine
