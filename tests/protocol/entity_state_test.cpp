@@ -149,13 +149,17 @@ TEST_F(EntityStateTest, ActionTextIsCopiedOncePerChange) {
 
 TEST_F(EntityStateTest, PlainStateSetsItsSixteenFields) {
     auto plain = make<EntityConfig>();
-    const std::string text = "10_20_30_270_0_0_0_false_e_act_5_6_7_crate_2_10/5/_";
+    const std::string text = "10_20_30_270_4_5_6_true_e_act_7_8_9_crate_2_10/5/_";
     plain->setData(text);
     EXPECT_EQ(plain->getPosition(), (Vec3f{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(plain->getFacing(), 270);
+    EXPECT_EQ(plain->getVelocity(), (Vec3f{0.4f, 0.5f, 0.6f}));
+    EXPECT_TRUE(plain->getStateFlag());
     EXPECT_EQ(plain->getState(), "e");
     EXPECT_EQ(plain->getAnimationState(), "e");
+    EXPECT_EQ(plain->getText2(), "act");
     EXPECT_EQ(plain->getModel(), "crate");
+    EXPECT_FLOAT_EQ(plain->getScale(), 2.0f);
     EXPECT_FLOAT_EQ(plain->getStatRatio(0), 0.5f);
     EXPECT_TRUE(isRefused(*plain, withField(withField(text, 0, "1"), 10, "nan")));
     EXPECT_TRUE(isRefused(*plain, withField(text, 15, "10/5")));
@@ -166,14 +170,17 @@ TEST_F(EntityStateTest, NexusAndTowerStates) {
     nexus->setData("10_0_-10_nexusBlue_3_500/400/_");
     EXPECT_EQ(nexus->getPosition(), (Vec3f{1.0f, 0.0f, -1.0f}));
     EXPECT_EQ(nexus->getModel(), "nexusBlue");
+    EXPECT_FLOAT_EQ(nexus->getScale(), 3.0f);
     EXPECT_FLOAT_EQ(nexus->getStatRatio(0), 0.8f);
     EXPECT_TRUE(isRefused(*nexus, "1e8_0_0_m_1_1/1/_"));
     EXPECT_TRUE(isRefused(*nexus, "1_0_0_m_1_1/1_"));
 
     auto tower = make<TowerClient>();
-    tower->setData("20_0_20_true_tower_1_300/300/_");
+    tower->setData("20_0_20_true_tower_4_300/150/_");
     EXPECT_EQ(tower->getPosition(), (Vec3f{2.0f, 0.0f, 2.0f}));
     EXPECT_EQ(tower->getModel(), "tower");
+    EXPECT_FLOAT_EQ(tower->getScale(), 4.0f);
+    EXPECT_FLOAT_EQ(tower->getStatRatio(0), 0.5f);
     EXPECT_TRUE(isRefused(*tower, "20_0_20_true_tower_inf_300/300/_"));
     EXPECT_TRUE(isRefused(*tower, "20_0_20_tower_1_300/300/_"));
 }
@@ -181,10 +188,12 @@ TEST_F(EntityStateTest, NexusAndTowerStates) {
 TEST_F(EntityStateTest, ProjectileModifierShiftsItsTimerByTheDelay) {
     auto modifier = make<ProjectileModifierClient>();
     testing::internal::CaptureStdout();
-    modifier->setData("10_20_30_45_field_1_500_");
+    modifier->setData("10_20_30_45_field_1.5_500_");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Got PROJECTILE_MODIFIER position x <1> y <2> z <3>\n");
     EXPECT_EQ(modifier->getRenderPosition(), (Vec3f{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(modifier->getFacing(), 45);
+    EXPECT_EQ(modifier->getModel(), "field");
+    EXPECT_FLOAT_EQ(modifier->getScale(), 1.5f);
     EXPECT_TRUE(isRefused(*modifier, "10_20_30_45_field_1_1e13_"));
     EXPECT_TRUE(isRefused(*modifier, "10_20_30_45_field_1_500_1/1/_"));
 }
@@ -205,6 +214,7 @@ TEST_F(EntityStateTest, ProjectileStateSetsItsPathAndShiftsItsClock) {
     EXPECT_EQ(projectile->getFacing(), 90);
     EXPECT_EQ(projectile->getAngle(), 30);
     EXPECT_EQ(projectile->getModel(), "bolt");
+    EXPECT_FLOAT_EQ(projectile->getScale(), 2.0f);
     EXPECT_EQ(projectile->getVolleySize(), 3);
     EXPECT_FALSE(projectile->isStopped());
 
@@ -239,8 +249,10 @@ TEST_F(EntityStateTest, TowerCoreTakesOnlyHoldersOfTheMainList) {
     store.append(std::make_unique<ProjectileClient>("shot", 1));
     auto core = make<TowerCoreClient>(store);
     EXPECT_EQ(core->getLifetime(), EntityClient::kPermanentLifetime);
-    core->setData("10_0_10_carrier_core_1_1/1/_");
+    core->setData("10_0_10_carrier_core_2_1/1/_");
     EXPECT_EQ(core->getHolder(), carrier);
+    EXPECT_EQ(core->getModel(), "core");
+    EXPECT_FLOAT_EQ(core->getScale(), 2.0f);
     core->setData("10_0_10_shot_core_1_1/1/_");
     EXPECT_EQ(core->getHolder(), carrier);
     EXPECT_EQ(core->getPosition(), (Vec3f{1.0f, 0.0f, 1.0f}));
