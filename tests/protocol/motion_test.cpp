@@ -104,6 +104,32 @@ TEST_F(MotionTest, ShownPositionConvergesOnTheServerPosition) {
     }
 }
 
+// 10 ms in the air, facing +x at walking speed 0.01: half speed and gravity,
+// or a dash of 100 - 10 ms left at 1.9 times the speed and without gravity.
+TEST_F(MotionTest, SteeringInTheAir) {
+    const struct {
+        const char* name;
+        bool moving;
+        float dashTimer;
+        Vec3f expected;
+        float dashLeft;
+    } cases[] = {
+        {"walking", true, 0.0f, {0.05f, 0.5f - kFallPerMs2 * 100.0f, 0}, 0.0f},
+        {"dashing", false, 100.0f, {0.19f, 0.5f, 0}, 90.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterClient& hero = character({0.0f, 0.5f, 0.0f});
+        ASSERT_TRUE(hero.parseStats(kWalkerStats));
+        hero.setFacing(90);
+        hero.setStateFlag(c.moving);
+        hero.setDashTimer(c.dashTimer);
+        hero.updateFrame(10);
+        expectNear(hero.getRenderPosition(), c.expected, 1e-6f);
+        EXPECT_FLOAT_EQ(hero.getDashTimer(), c.dashLeft);
+    }
+}
+
 TEST_F(MotionTest, FallingOutOfTheWorldStopsTheMomentum) {
     const Vec3f start{EntityFixture::kGapX, -250.5f, 0.0f};
     CharacterClient& faller = character(start);
