@@ -1,10 +1,9 @@
 #include "logger.h"
 
-#include <cctype>
-#include <charconv>
 #include <ctime>
 
 #include "console_output.h"
+#include "decimal_text.h"
 
 namespace {
 
@@ -104,17 +103,9 @@ std::string logger::padRight(std::string_view text, int width) {
 }
 
 int logger::toInt(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) {
-        ++start;
-    }
-    if (start < text.size() && text[start] == '+') {
-        ++start;
-    }
     int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc() ? value : 0;
+    DecimalText::readInt(text, value);
+    return value;
 }
 
 std::string logger::toString(int value) {

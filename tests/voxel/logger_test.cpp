@@ -91,8 +91,8 @@ TEST(Logger, ToIntReadsTheLeadingNumber) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"42", 42}, {"  -17abc", -17}, {"+8", 8},         {"07.rg", 7},
-                 {"x1", 0},  {"", 0},           {"99999999999", 0}};
+    } cases[] = {{"42", 42}, {"  -17abc", -17}, {"+8", 8},          {"07.rg", 7},
+                 {"x1", 0},  {"", 0},           {"99999999999", 0}, {"+-5", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(logger::toInt(c.text), c.value) << c.text;
     }
