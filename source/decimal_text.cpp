@@ -44,7 +44,9 @@ DecimalText::Reading readNumber(std::string_view text, Value& out, Format... for
 
 }  // namespace
 
-DecimalText::Reading DecimalText::readInt(std::string_view text, int& out) { return readNumber(text, out); }
+DecimalText::Reading DecimalText::readInt(std::string_view text, int& out) {
+    return readNumber(text, out);
+}
 
 DecimalText::Reading DecimalText::readInt64(std::string_view text, std::int64_t& out) {
     return readNumber(text, out);

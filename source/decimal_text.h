@@ -7,7 +7,7 @@
 // Each reads a leading number (white space and a sign allowed) up to the first
 // character that cannot continue it.
 class DecimalText {
-public:
+  public:
     enum class Reading {
         number,      // a number was read and stored
         noNumber,    // the text does not start with a number; the output is untouched
@@ -19,5 +19,7 @@ public:
     static Reading readFloat(std::string_view text, float& out);
 
     // The strict reading of the protocol's bare integers: only a number counts.
-    static bool readStrictInt(std::string_view text, int& out) { return readInt(text, out) == Reading::number; }
+    static bool readStrictInt(std::string_view text, int& out) {
+        return readInt(text, out) == Reading::number;
+    }
 };

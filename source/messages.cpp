@@ -37,7 +37,8 @@ std::vector<std::string> Messages::split(std::string_view text) const {
 }
 
 std::string Messages::timeToString(Clock::time_point time) const {
-    return std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
 }
 
 Messages::Clock::time_point Messages::parseTime(std::string_view field) const {
@@ -57,10 +58,18 @@ void Messages::appendField(std::string& list, std::string_view value) {
     list += kFieldSeparator;
 }
 
-void Messages::appendField(std::string& list, bool value) { appendField(list, value ? "true" : "false"); }
-void Messages::appendField(std::string& list, int value) { appendNumber(list, value); }
-void Messages::appendField(std::string& list, std::int64_t value) { appendNumber(list, value); }
-void Messages::appendField(std::string& list, float value) { appendNumber(list, value); }
+void Messages::appendField(std::string& list, bool value) {
+    appendField(list, value ? "true" : "false");
+}
+void Messages::appendField(std::string& list, int value) {
+    appendNumber(list, value);
+}
+void Messages::appendField(std::string& list, std::int64_t value) {
+    appendNumber(list, value);
+}
+void Messages::appendField(std::string& list, float value) {
+    appendNumber(list, value);
+}
 
 bool Messages::convertField(std::string_view field, int& value) {
     return convertNumber(DecimalText::readInt(field, value), value);

@@ -14,7 +14,7 @@
 // every field, the last one included, is followed by "_". Stateless, so any
 // thread may use any instance.
 class Messages {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t kMaxFields = 32;
@@ -72,12 +72,16 @@ public:
     std::string timeToString(Clock::time_point time) const;
     Clock::time_point parseTime(std::string_view field) const;
 
-private:
+  private:
     static std::size_t countFields(std::string_view text);
 
     static void appendField(std::string& list, std::string_view value);
-    static void appendField(std::string& list, const std::string& value) { appendField(list, std::string_view(value)); }
-    static void appendField(std::string& list, const char* value) { appendField(list, std::string_view(value)); }
+    static void appendField(std::string& list, const std::string& value) {
+        appendField(list, std::string_view(value));
+    }
+    static void appendField(std::string& list, const char* value) {
+        appendField(list, std::string_view(value));
+    }
     static void appendField(std::string& list, bool value);
     static void appendField(std::string& list, int value);
     static void appendField(std::string& list, std::int64_t value);

@@ -12,7 +12,7 @@
 //     while (messages.next(message)) { ... }
 //     if (messages.isMalformed()) { ... }
 class SeparatedList {
-public:
+  public:
     SeparatedList(std::string_view text, char separator) : rest(text), separator(separator) {}
 
     // The next element, or false when the list has ended or turned out malformed.
@@ -20,7 +20,7 @@ public:
 
     bool isMalformed() const { return malformed; }
 
-private:
+  private:
     std::string_view rest;
     char separator;
     bool malformed = false;
