@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/engine_window.h"
+
+namespace engine {
+
+// A window that shows the scene; it can cover its display.
+class EngineWindowViewport : public EngineWindow {
+  public:
+    // On the window's display in its current mode when both are -1.
+    void enableFullscreen(int display = -1, int mode = -1);
+    void disableFullscreen();
+    bool isFullscreen() const { return fullscreen_; }
+
+  private:
+    bool fullscreen_ = false;
+};
+
+using EngineWindowViewportPtr = Ptr<EngineWindowViewport>;
+
+}  // namespace engine

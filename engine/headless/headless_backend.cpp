@@ -1,0 +1,61 @@
+#include "engine/headless/headless_backend.h"
+
+#include "engine/displays.h"
+#include "engine/input_feed.h"
+#include "engine/object.h"
+#include "engine/window_manager.h"
+#include "engine/world.h"
+
+namespace engine::headless {
+
+bool HeadlessBackend::start(const EngineOptions& /*options*/) {
+    Displays::setDisplay(Displays::kHeadlessResolution, Displays::kHeadlessDpi);
+    window_ = makePtr<EngineWindowViewport>();
+    WindowManager::setMainWindow(window_);
+    InputFeed::setDevice(nullptr);
+    InputFeed::setClientOrigin(window_->getClientPosition());
+    return true;
+}
+
+void HeadlessBackend::pumpEvents() {
+    InputFeed::beginFrame();
+    if (window_) {
+        InputFeed::setClientOrigin(window_->getClientPosition());
+    }
+    auto events = std::move(pendingInput_);
+    pendingInput_.clear();
+    for (auto& event : events) {
+        event();
+    }
+}
+
+void HeadlessBackend::renderScene() {
+    ++renderedFrames_;
+    int surfaces = 0;
+    for (const auto& node : World::getNodes()) {
+        if (node->isObject() && node->isEnabledInHierarchy()) {
+            const auto& object = static_cast<const Object&>(*node);
+            // The world transform is what a renderer would upload per instance.
+            static_cast<void>(object.getWorldTransform());
+            surfaces += object.getNumSurfaces();
+        }
+    }
+    lastDrawnSurfaces_ = surfaces;
+}
+
+void HeadlessBackend::presentFrame(bool /*lastFrame*/) {
+    ++presentedFrames_;
+}
+
+double HeadlessBackend::now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void HeadlessBackend::shutdown() {
+    if (WindowManager::getMainWindow() == window_) {
+        WindowManager::setMainWindow({});
+    }
+    window_ = {};
+}
+
+}  // namespace engine::headless

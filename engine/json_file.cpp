@@ -1,0 +1,100 @@
+#include "engine/json_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+namespace engine {
+namespace {
+
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(key);
+    return found != object.end() ? &*found : nullptr;
+}
+
+bool readNumbers(const nlohmann::json* value, float* out, size_t count) {
+    if (value == nullptr || !value->is_array() || value->size() != count) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const nlohmann::json& item = (*value)[i];
+        if (!item.is_number() || !std::isfinite(item.get<double>())) {
+            return false;
+        }
+        out[i] = item.get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool JsonFile::read(const std::string& path, const char* what, nlohmann::json& document) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0 || static_cast<size_t>(size) > kMaxBytes) {
+        std::printf("%s: cannot read \"%s\"\n", what, path.c_str());
+        return false;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    file.seekg(0);
+    file.read(text.data(), size);
+    document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        std::printf("%s: \"%s\" is not valid JSON\n", what, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+float JsonFile::getFloat(const nlohmann::json& object, const char* key, float fallback) {
+    const nlohmann::json* value = member(object, key);
+    if (value == nullptr || !value->is_number()) {
+        return fallback;
+    }
+    const double number = value->get<double>();
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()
+               ? static_cast<float>(number)
+               : fallback;
+}
+
+int JsonFile::getInt(const nlohmann::json& object, const char* key, int fallback) {
+    const nlohmann::json* value = member(object, key);
+    if (value == nullptr || !value->is_number_integer()) {
+        return fallback;
+    }
+    const auto number = value->get<long long>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+               ? static_cast<int>(number)
+               : fallback;
+}
+
+bool JsonFile::getBool(const nlohmann::json& object, const char* key, bool fallback) {
+    const nlohmann::json* value = member(object, key);
+    return value != nullptr && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+std::string JsonFile::getString(const nlohmann::json& object, const char* key, const std::string& fallback) {
+    const nlohmann::json* value = member(object, key);
+    return value != nullptr && value->is_string() ? value->get<std::string>() : fallback;
+}
+
+vec3 JsonFile::getVec3(const nlohmann::json& object, const char* key, const vec3& fallback) {
+    float v[3];
+    return readNumbers(member(object, key), v, 3) ? vec3(v[0], v[1], v[2]) : fallback;
+}
+
+vec4 JsonFile::getVec4(const nlohmann::json& object, const char* key, const vec4& fallback) {
+    float v[4];
+    return readNumbers(member(object, key), v, 4) ? vec4(v[0], v[1], v[2], v[3]) : fallback;
+}
+
+quat JsonFile::getEuler(const nlohmann::json& object, const char* key) {
+    const vec3 degrees = getVec3(object, key, vec3());
+    return quat(degrees.x, degrees.y, degrees.z);
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_object.h"
+#include "engine/mat4.h"
+#include "engine/ptr.h"
+#include "engine/quat.h"
+#include "engine/vec3.h"
+
+namespace engine {
+
+class Node;
+using NodePtr = Ptr<Node>;
+
+// A scene node: name, enable flag, a local transform under an optional parent, and children.
+// The world owns every node until it is deleted; deleteLater() takes the whole subtree at the
+// end of the frame, after which handles report isDeleted() and calls through them do nothing.
+class Node : public EngineObject, public std::enable_shared_from_this<Node> {
+  public:
+    enum TYPE {
+        NODE_DUMMY = 0,
+        NODE_REFERENCE,
+        OBJECT_MESH_STATIC,
+        OBJECT_MESH_DYNAMIC,
+        OBJECT_MESH_SKINNED,
+        OBJECT_WATER_MESH,
+        OBJECT_VOLUME_BOX,
+        OBJECT_TEXT,
+        OBJECT_PARTICLES,
+        SOUND_SOURCE,
+        PLAYER_SPECTATOR,
+        PLAYER_ACTOR,
+        NUM_TYPES,
+    };
+
+    ~Node() override;
+
+    TYPE getType() const { return type_; }
+    // The type's name as node files spell it ("dummy", "mesh_static", ...); nullptr when unknown.
+    static const char* getTypeName(int type);
+    static int findTypeByName(const std::string& name);
+    bool isObject() const { return type_ >= OBJECT_MESH_STATIC && type_ <= OBJECT_PARTICLES; }
+    bool isPlayer() const { return type_ == PLAYER_SPECTATOR || type_ == PLAYER_ACTOR; }
+
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name);
+
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    // Enabled itself and every parent: what rendering and intersection honour.
+    bool isEnabledInHierarchy() const;
+
+    // Local transform, in the parent's space.
+    void setPosition(const vec3& position);
+    const vec3& getPosition() const { return position_; }
+    // Keeps the scale.
+    void setRotation(const quat& rotation);
+    const quat& getRotation() const { return rotation_; }
+    void setScale(const vec3& scale);
+    const vec3& getScale() const { return scale_; }
+    void setTransform(const mat4& local);
+    mat4 getTransform() const;
+
+    // World transform = parent's world transform x local transform.
+    void setWorldPosition(const vec3& position);
+    vec3 getWorldPosition() const;
+    // Keeps the world position and scale.
+    void setWorldRotation(const quat& rotation);
+    quat getWorldRotation() const;
+    // Keeps the world position and rotation.
+    void setWorldScale(const vec3& scale);
+    vec3 getWorldScale() const;
+    void setWorldTransform(const mat4& world);
+    const mat4& getWorldTransform() const;
+    mat4 getIWorldTransform() const;
+
+    // Keeps the local transform. A null parent makes the node a root; a parent that is the
+    // node itself, one of its descendants or deleted is refused with a warning.
+    void setParent(const NodePtr& parent);
+    // Keeps the world transform.
+    void setWorldParent(const NodePtr& parent);
+    NodePtr getParent() const;
+    int getNumChildren() const { return static_cast<int>(children_.size()); }
+    // Out of range: an empty handle.
+    NodePtr getChild(int index) const;
+    int findChild(const std::string& name) const;
+
+    // A deep copy of the node and its subtree, as a new root that is not yet deleted.
+    NodePtr clone() const;
+
+    // Takes the node and its subtree out of the world at the end of this frame.
+    void deleteLater();
+
+    // Every node of the subtree, this one first, depth first; includes content that a node
+    // owns without listing it as a child (a reference's loaded tree).
+    void forEachInSubtree(const std::function<void(Node&)>& visit);
+
+  protected:
+    explicit Node(TYPE type);
+
+    // Registers a freshly made node with the world and hands out its first handle.
+    template <class T>
+    static Ptr<T> adopt(std::shared_ptr<T> node) {
+        adoptNode(node);
+        return Ptr<T>(std::move(node));
+    }
+
+    // A copy of this node's own state without children; subclasses copy their fields.
+    virtual NodePtr cloneNode() const = 0;
+    // Content beside the children that a copy or a deletion must include.
+    virtual void forEachOwned(const std::function<void(Node&)>& visit);
+    // Copies name, enable flag and local transform into a fresh node.
+    void copyNodeStateTo(Node& copy) const;
+    // Makes `child` part of this node without listing it among the children.
+    void ownHidden(Node& child);
+
+  private:
+    friend class World;
+    static void adoptNode(const std::shared_ptr<Node>& node);
+
+    void attachTo(Node* parent, bool listed);
+    void detach();
+    void invalidateWorld();
+    bool isAncestorOf(const Node& node) const;
+    void markSubtreeDeleted();
+
+    TYPE type_;
+    std::string name_;
+    bool enabled_ = true;
+    vec3 position_;
+    quat rotation_;
+    vec3 scale_{1.0f};
+    Node* parent_ = nullptr;
+    bool listedInParent_ = false;
+    std::vector<NodePtr> children_;
+    mutable mat4 world_;
+    mutable bool worldDirty_ = true;
+    bool deletePending_ = false;
+    size_t worldIndex_ = 0;
+};
+
+}  // namespace engine
