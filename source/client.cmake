@@ -1,2 +1,3 @@
 # Scene view, application shell and user interface.
-set(BRACKWATER_CLIENT_SOURCES)
+set(BRACKWATER_CLIENT_SOURCES
+  imgui_impl_unigine.cpp)

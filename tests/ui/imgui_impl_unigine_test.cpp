@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/controls_app.h"
+#include "engine/engine.h"
+#include "engine/gui.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/input.h"
+#include "engine/input_feed.h"
+#include "engine/mesh_dynamic.h"
+#include "engine/render.h"
+#include "engine/render_recorder.h"
+#include "engine/render_state.h"
+#include "engine/texture.h"
+#include "engine/window_manager.h"
+#include "engine/world_logic.h"
+#include "imgui_impl_unigine.h"
+
+namespace {
+
+using engine::Input;
+using engine::InputFeed;
+using engine::RenderRecorder;
+using engine::RenderState;
+
+constexpr float kDisplayWidth = 1920.0f;
+constexpr float kDisplayHeight = 1080.0f;
+const engine::ivec2 kClientOrigin(200, 100);
+
+constexpr ImGuiWindowFlags kPlainWindow = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                          ImGuiWindowFlags_NoSavedSettings |
+                                          ImGuiWindowFlags_NoFocusOnAppearing;
+
+// The GUI of one frame, drawn at the world-logic step as the interface does.
+class GuiLogic : public engine::WorldLogic {
+  public:
+    int update() override {
+        ImGui_ImplUnigine_NewFrame();
+        gui();
+        ImGui_ImplUnigine_Render();
+        return 1;
+    }
+    std::function<void()> gui = [] {};
+};
+
+// The engine and the back end are process-wide, and baking the fonts takes a while: one start
+// for all tests of a run.
+class ImguiImplUnigineTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const char* argv[] = {"ui_tests", "--headless"};
+        ASSERT_TRUE(engine::Engine::init(2, argv));
+        ASSERT_TRUE(ImGui_ImplUnigine_Init());
+        ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
+    }
+    static void TearDownTestSuite() {
+        ImGui_ImplUnigine_Shutdown();
+        engine::Engine::shutdown();
+    }
+
+    void SetUp() override {
+        InputFeed::reset();
+        Input::setMouseHandle(Input::MOUSE_HANDLE_USER);
+        window()->reportGeometry(kClientOrigin, {1920, 1080}, {1920, 1080});
+        window()->reportDpiScale(1.0f);
+        // Frames without GUI input first, so nothing of the last test is hovered or active.
+        frame([] {}, [] { InputFeed::mouseMoved(kClientOrigin + engine::ivec2(1900, 1060)); });
+        frame([] {});
+        engine::Render::getRecorder().clear();
+    }
+
+    static engine::EngineWindowViewportPtr window() { return engine::WindowManager::getMainWindow(); }
+
+    // One engine frame: the input events given, the GUI drawn by `gui`, the end of the screen.
+    static void frame(
+        std::function<void()> gui, std::function<void()> input = [] {}) {
+        auto& backend = static_cast<engine::headless::HeadlessBackend&>(engine::Engine::get()->getBackend());
+        backend.queueInput(std::move(input));
+        logic_.gui = std::move(gui);
+        engine::Engine::get()->runFrame(1.0 / 60.0);
+    }
+
+    static const std::vector<RenderRecorder::Draw>& draws() {
+        return engine::Render::getRecorder().getDraws();
+    }
+
+    static GuiLogic logic_;
+};
+
+GuiLogic ImguiImplUnigineTest::logic_;
+
+// A window without decoration at a fixed place; a window without a size would stay hidden in its
+// first frame while the GUI measures it.
+void beginPlainWindow(const char* name, ImVec2 min, ImVec2 size) {
+    ImGui::SetNextWindowPos(min);
+    ImGui::SetNextWindowSize(size);
+    ImGui::Begin(name, nullptr, kPlainWindow);
+}
+
+// A window that draws one filled rectangle clipped exactly to `rect`, and optionally a picture.
+void drawPanel(const char* name, ImVec2 min, ImVec2 max, ImTextureID picture = nullptr) {
+    beginPlainWindow(name, min, ImVec2(max.x - min.x, max.y - min.y));
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PushClipRect(min, max, false);
+    list->AddRectFilled(min, max, IM_COL32(200, 40, 40, 255));
+    if (picture != nullptr) {
+        list->AddImage(picture, min, ImVec2(min.x + 16.0f, min.y + 16.0f));
+    }
+    list->PopClipRect();
+    ImGui::End();
+}
+
+RenderState::Scissor scissorOf(ImVec2 min, ImVec2 max) {
+    const float height = (max.y - min.y) / kDisplayHeight;
+    return {true, min.x / kDisplayWidth, 1.0f - height - min.y / kDisplayHeight,
+            (max.x - min.x) / kDisplayWidth, height};
+}
+
+TEST_F(ImguiImplUnigineTest, TwoWindowsDrawTheirCommandsWithTheirScissorsAndTextures) {
+    auto picture = engine::Texture::create();
+    const ImVec2 firstMin(100, 50), firstMax(300, 150);
+    const ImVec2 secondMin(1000, 600), secondMax(1300, 800);
+    frame([&] {
+        drawPanel("first", firstMin, firstMax, picture.get());
+        drawPanel("second", secondMin, secondMax);
+    });
+
+    ASSERT_EQ(draws().size(), 3u);
+    const void* font = ImGui::GetIO().Fonts->TexID;
+    const struct {
+        RenderState::Scissor scissor;
+        const void* texture;
+    } expected[] = {
+        {scissorOf(firstMin, firstMax), font},
+        {scissorOf(firstMin, firstMax), picture.get()},
+        {scissorOf(secondMin, secondMax), font},
+    };
+    for (size_t i = 0; i < draws().size(); ++i) {
+        const RenderRecorder::Draw& draw = draws()[i];
+        EXPECT_EQ(draw.state.scissor, expected[i].scissor) << i;
+        EXPECT_EQ(draw.state.fragmentTextures[0].get(), expected[i].texture) << i;
+        EXPECT_EQ(draw.call.mode, engine::MeshDynamic::MODE_TRIANGLES);
+        EXPECT_EQ(draw.call.instances, 1);
+        EXPECT_EQ(draw.state.blendSource, RenderState::BLEND_SRC_ALPHA);
+        EXPECT_EQ(draw.state.blendDestination, RenderState::BLEND_ONE_MINUS_SRC_ALPHA);
+        EXPECT_EQ(draw.state.polygonCull, RenderState::CULL_NONE);
+        EXPECT_EQ(draw.state.depthFunc, RenderState::DEPTH_NONE);
+        EXPECT_EQ(draw.state.viewport, (RenderState::Viewport{0, 0, 1920, 1080}));
+    }
+}
+
+TEST_F(ImguiImplUnigineTest, ClipRectanglesAreCutToTheDisplay) {
+    const struct {
+        ImVec4 clip;
+        std::optional<RenderState::Scissor> scissor;
+    } cases[] = {
+        // The whole display turns the scissor test off.
+        {{0, 0, 1920, 1080}, RenderState::Scissor{}},
+        {{-8192, -8192, 8192, 8192}, RenderState::Scissor{}},
+        {{-100, 540, 960, 2000}, RenderState::Scissor{true, 0.0f, 0.0f, 0.5f, 0.5f}},
+        {{2000, 0, 2100, 100}, std::nullopt},
+        {{300, 300, 300, 400}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        engine::Render::getRecorder().clear();
+        frame([&] {
+            beginPlainWindow("clipped", ImVec2(0, 0), ImVec2(100, 100));
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            list->PushClipRect(ImVec2(c.clip.x, c.clip.y), ImVec2(c.clip.z, c.clip.w), false);
+            list->AddRectFilled(ImVec2(0, 0), ImVec2(1920, 1080), IM_COL32_WHITE);
+            list->PopClipRect();
+            ImGui::End();
+        });
+        const std::string label = std::to_string(c.clip.x) + "," + std::to_string(c.clip.z);
+        if (!c.scissor) {
+            EXPECT_TRUE(draws().empty()) << label;
+            continue;
+        }
+        ASSERT_EQ(draws().size(), 1u) << label;
+        EXPECT_EQ(draws()[0].state.scissor, *c.scissor) << label;
+    }
+}
+
+TEST_F(ImguiImplUnigineTest, DrawDataIsDrawnOnceAndCallbacksRun) {
+    int calls = 0;
+    static int* callCounter = nullptr;
+    callCounter = &calls;
+    frame([] {
+        beginPlainWindow("callbacks", ImVec2(0, 0), ImVec2(100, 100));
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->AddCallback([](const ImDrawList*, const ImDrawCmd*) { ++*callCounter; }, nullptr);
+        list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+        list->AddRectFilled(ImVec2(10, 10), ImVec2(20, 20), IM_COL32_WHITE);
+        ImGui::End();
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(draws().size(), 1u);
+
+    // The end of a screen whose frame did not render its GUI draws nothing.
+    engine::Render::getEventEndScreen().run();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(draws().size(), 1u);
+}
+
+TEST_F(ImguiImplUnigineTest, EngineKeysReachTheGuiThroughTheKeyMap) {
+    const std::pair<ImGuiKey, int> keys[] = {
+        {ImGuiKey_Tab, Input::KEY_TAB},
+        {ImGuiKey_LeftArrow, Input::KEY_LEFT},
+        {ImGuiKey_RightArrow, Input::KEY_RIGHT},
+        {ImGuiKey_UpArrow, Input::KEY_UP},
+        {ImGuiKey_DownArrow, Input::KEY_DOWN},
+        {ImGuiKey_PageUp, Input::KEY_PGUP},
+        {ImGuiKey_PageDown, Input::KEY_PGDOWN},
+        {ImGuiKey_Home, Input::KEY_HOME},
+        {ImGuiKey_End, Input::KEY_END},
+        {ImGuiKey_Insert, Input::KEY_INSERT},
+        {ImGuiKey_Delete, Input::KEY_DELETE},
+        {ImGuiKey_Backspace, Input::KEY_BACKSPACE},
+        {ImGuiKey_Space, Input::KEY_SPACE},
+        {ImGuiKey_Enter, Input::KEY_ENTER},
+        {ImGuiKey_Escape, Input::KEY_ESC},
+        {ImGuiKey_KeyPadEnter, Input::KEY_ENTER},
+        {ImGuiKey_A, Input::KEY_A},
+        {ImGuiKey_C, Input::KEY_C},
+        {ImGuiKey_V, Input::KEY_V},
+        {ImGuiKey_X, Input::KEY_X},
+        {ImGuiKey_Y, Input::KEY_Y},
+        {ImGuiKey_Z, Input::KEY_Z},
+    };
+    for (const auto& [guiKey, engineKey] : keys) {
+        bool down = false;
+        frame([&] { down = ImGui::IsKeyDown(ImGui::GetKeyIndex(guiKey)); },
+              [&] { InputFeed::keyDown(engineKey); });
+        EXPECT_TRUE(down) << guiKey;
+        frame([&] { down = ImGui::IsKeyDown(ImGui::GetKeyIndex(guiKey)); },
+              [&] { InputFeed::keyUp(engineKey); });
+        EXPECT_FALSE(down) << guiKey;
+    }
+    // The keypad's own Enter is not the GUI's keypad Enter.
+    bool keypadEnter = true;
+    frame([&] { keypadEnter = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)); },
+          [] { InputFeed::keyDown(Input::KEY_NUMPAD_ENTER); });
+    EXPECT_FALSE(keypadEnter);
+}
+
+TEST_F(ImguiImplUnigineTest, MouseButtonsFollowTheTable) {
+    const std::pair<int, int> buttons[] = {
+        {Input::MOUSE_BUTTON_LEFT, 0},    {Input::MOUSE_BUTTON_RIGHT, 1},  {Input::MOUSE_BUTTON_MIDDLE, 2},
+        {Input::MOUSE_BUTTON_DCLICK, -1}, {Input::MOUSE_BUTTON_AUX_0, -1},
+    };
+    for (const auto& [engineButton, guiButton] : buttons) {
+        std::vector<bool> down;
+        frame([&] { down.assign(std::begin(ImGui::GetIO().MouseDown), std::end(ImGui::GetIO().MouseDown)); },
+              [&] { InputFeed::mouseButtonDown(engineButton); });
+        for (int i = 0; i < static_cast<int>(down.size()); ++i) {
+            EXPECT_EQ(down[i], i == guiButton) << engineButton << " " << i;
+        }
+        frame([] {}, [&] { InputFeed::mouseButtonUp(engineButton); });
+    }
+}
+
+// A button at a known place, so the mouse can be put on it.
+bool drawButton() {
+    beginPlainWindow("buttons", ImVec2(100, 100), ImVec2(200, 100));
+    ImGui::SetCursorScreenPos(ImVec2(100, 100));
+    const bool clicked = ImGui::Button("press", ImVec2(200, 100));
+    ImGui::End();
+    return clicked;
+}
+
+TEST_F(ImguiImplUnigineTest, MouseOverTheGuiIsCapturedAndClicks) {
+    const engine::ivec2 onButton = kClientOrigin + engine::ivec2(150, 140);
+    ImVec2 position;
+    frame(
+        [&] {
+            drawButton();
+            position = ImGui::GetIO().MousePos;
+        },
+        [&] { InputFeed::mouseMoved(onButton); });
+    EXPECT_EQ(position.x, 150.0f);
+    EXPECT_EQ(position.y, 140.0f);
+
+    bool clicked = false;
+    frame([&] { clicked |= drawButton(); }, [] { InputFeed::mouseButtonDown(Input::MOUSE_BUTTON_LEFT); });
+    EXPECT_TRUE(ImGui::GetIO().WantCaptureMouse);
+    frame([&] { clicked |= drawButton(); }, [] { InputFeed::mouseButtonUp(Input::MOUSE_BUTTON_LEFT); });
+    EXPECT_TRUE(clicked);
+    // The frame after the GUI took the mouse hands the engine the soft mode.
+    frame([&] { drawButton(); });
+    EXPECT_EQ(Input::getMouseHandle(), Input::MOUSE_HANDLE_SOFT);
+
+    // The engine's own widgets do not see a click the GUI takes.
+    frame([&] { drawButton(); }, [] { InputFeed::mouseButtonDown(Input::MOUSE_BUTTON_LEFT); });
+    EXPECT_EQ(engine::Gui::getCurrent()->getMouseButtons(), 0);
+    frame([&] { drawButton(); }, [] { InputFeed::mouseButtonUp(Input::MOUSE_BUTTON_LEFT); });
+
+    frame([&] { drawButton(); }, [] { InputFeed::mouseMoved(kClientOrigin + engine::ivec2(1500, 900)); });
+    frame([&] { drawButton(); });
+    EXPECT_FALSE(ImGui::GetIO().WantCaptureMouse);
+    EXPECT_EQ(Input::getMouseHandle(), Input::MOUSE_HANDLE_USER);
+}
+
+TEST_F(ImguiImplUnigineTest, WheelStepsAddUp) {
+    ImVec2 wheel;
+    frame([&] { wheel = ImVec2(ImGui::GetIO().MouseWheelH, ImGui::GetIO().MouseWheel); },
+          [] {
+              InputFeed::mouseWheel(2, -1);
+              InputFeed::mouseWheel(1, 0);
+          });
+    EXPECT_EQ(wheel.x, -1.0f);
+    EXPECT_EQ(wheel.y, 3.0f);
+}
+
+// An input field; `focus` gives it the keyboard.
+void drawTextField(std::string& text, bool focus = false) {
+    static char buffer[64];
+    beginPlainWindow("field", ImVec2(400, 400), ImVec2(300, 100));
+    if (focus) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::InputText("##text", buffer, sizeof buffer);
+    ImGui::End();
+    text = buffer;
+}
+
+TEST_F(ImguiImplUnigineTest, TypingEditsAFieldThatHoldsTheKeyboardAwayFromTheControls) {
+    std::string text;
+    frame([&] { drawTextField(text, true); });
+    frame([&] { drawTextField(text); });
+    frame([&] { drawTextField(text); },
+          [] {
+              InputFeed::textInput('h');
+              InputFeed::textInput(0x00E9);  // é
+              InputFeed::textInput('y');
+          });
+    frame([&] { drawTextField(text); }, [] { InputFeed::keyDown(Input::KEY_BACKSPACE); });
+    EXPECT_EQ(text, "h\xC3\xA9");
+    EXPECT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
+
+    // The next frame's input sees the capture: controls off, mouse movement swallowed.
+    frame([&] { drawTextField(text); },
+          [] {
+              InputFeed::keyUp(Input::KEY_BACKSPACE);
+              InputFeed::mouseMoved(kClientOrigin + engine::ivec2(40, 30));
+          });
+    EXPECT_FALSE(engine::ControlsApp::isEnabled());
+    EXPECT_EQ(engine::ControlsApp::getMouseDX(), 0.0f);
+    EXPECT_EQ(engine::ControlsApp::getMouseDY(), 0.0f);
+
+    // Select all and copy go to the engine's clipboard; a paste comes back from it.
+    frame([&] { drawTextField(text); },
+          [] {
+              InputFeed::keyDown(Input::KEY_LEFT_CTRL);
+              InputFeed::keyDown(Input::KEY_A);
+          });
+    frame([&] { drawTextField(text); }, [] { InputFeed::keyDown(Input::KEY_C); });
+    EXPECT_STREQ(Input::getClipboard(), "h\xC3\xA9");
+    Input::setClipboard("xyz");
+    frame([&] { drawTextField(text); },
+          [] {
+              InputFeed::keyUp(Input::KEY_A);
+              InputFeed::keyUp(Input::KEY_C);
+              InputFeed::keyDown(Input::KEY_V);
+          });
+    frame([&] { drawTextField(text); },
+          [] {
+              InputFeed::keyUp(Input::KEY_V);
+              InputFeed::keyUp(Input::KEY_LEFT_CTRL);
+          });
+    EXPECT_EQ(text, "xyz");
+}
+
+TEST_F(ImguiImplUnigineTest, ClipboardHooksUseTheEngineClipboard) {
+    ImGui::SetClipboardText("from the gui");
+    EXPECT_STREQ(Input::getClipboard(), "from the gui");
+    Input::setClipboard("from the engine");
+    EXPECT_STREQ(ImGui::GetClipboardText(), "from the engine");
+}
+
+TEST_F(ImguiImplUnigineTest, AGrabbedMouseLeavesPointerModifiersAndControlsAlone) {
+    frame([] {}, [] { InputFeed::mouseMoved(kClientOrigin + engine::ivec2(10, 20)); });
+    Input::setMouseHandle(Input::MOUSE_HANDLE_GRAB);
+    engine::ControlsApp::setEnabled(false);
+    ImGuiIO seen;
+    frame([&] { seen = ImGui::GetIO(); },
+          [] {
+              InputFeed::mouseMoved(kClientOrigin + engine::ivec2(500, 600));
+              InputFeed::mouseWheel(3, 1);
+              InputFeed::keyDown(Input::KEY_LEFT_SHIFT);
+          });
+    EXPECT_EQ(seen.MousePos.x, 10.0f);
+    EXPECT_EQ(seen.MousePos.y, 20.0f);
+    EXPECT_EQ(seen.MouseWheel, 0.0f);
+    EXPECT_FALSE(seen.KeyShift);
+    EXPECT_FALSE(engine::ControlsApp::isEnabled());
+    EXPECT_EQ(Input::getMouseHandle(), Input::MOUSE_HANDLE_GRAB);
+    EXPECT_EQ(seen.DisplaySize.x, kDisplayWidth);
+}
+
+}  // namespace
