@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)map.findGroundCell(map.worldToGrid(from));
         (void)map.hasLineOfSight(from, to, 12, distance);
         (void)map.tryStepMove(from, to, {{0, 1.3f, 0}}, 1.5f, 0.4f);
+        (void)map.canStep(map.worldToGrid(from), map.worldToGrid(to), false);
         (void)bridge::yawBetween(from.x, from.z, to.x, to.z);
     }
     return 0;

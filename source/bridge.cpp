@@ -6,6 +6,7 @@
 #include "column_point.h"
 #include "console_output.h"
 #include "footprint.h"
+#include "step_rule.h"
 
 namespace {
 
@@ -423,6 +424,10 @@ Vec3f bridge::quarterNudge(int collisionCode, bool flag, const Vec3f& point) con
         default:
             return point;
     }
+}
+
+int bridge::canStep(const Vec3i& from, const Vec3i& to, bool verbose) const {
+    return StepRule(*this).judge(from, to, verbose);
 }
 
 bool bridge::saveLayer(const std::string& layerText, int layer) const {

@@ -135,6 +135,11 @@ class bridge {
     bool isOnGround(const Vec3f& point) const { return groundHeight(point) == point.y; }
     // The point moved a quarter cell toward the solid part of a collision code.
     Vec3f quarterNudge(int collisionCode, bool flag, const Vec3f& point) const;
+    // Whether a walker standing on cell `from` may move to stand on cell `to`:
+    // StepRule::kNoMove, kWalk or kLeap; prints its reasoning when verbose.
+    int canStep(const Vec3i& from, const Vec3i& to, bool verbose) const;
+    // The collision code of a solid record; a full block when the tables lack it.
+    int collisionCodeOf(const VoxelRecord& record) const;
 
     // Map folder and diagnostics.
     // Replaces the layer's file in the map folder; false, logged, without a folder or when writing fails.
@@ -146,8 +151,6 @@ class bridge {
     // The record of a cell without any diagnostics; malformed or missing cells read as empty.
     VoxelRecord readCell(const Vec3i& cell) const;
     bool holdsLayer(const Vec3i& cell) const;
-    // The collision code of a solid record; a full block when the tables lack it.
-    int collisionCodeOf(const VoxelRecord& record) const;
     int footprintCodeOf(const VoxelRecord& record) const;
     // A refused write: the reason, then the "failed" line every refusal ends with.
     bool refuseWrite(const std::string& reason, std::string_view level, int line) const;

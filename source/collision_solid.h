@@ -13,6 +13,8 @@ class CollisionSolid {
 
     // False for codes that name no solid; such a cell neither holds nor carries anything.
     bool isKnown() const { return base >= 0 && base <= kLastBaseCode; }
+    int baseCode() const { return base; }
+    bool isFlipped() const { return flipped; }
 
     // The walkable height over the column point: the solid's top there, or the
     // cell's bottom where the point misses the solid. Only for known codes.

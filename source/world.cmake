@@ -16,6 +16,7 @@ set(BRACKWATER_WORLD_SOURCES
   number_list.cpp
   resource_tables.cpp
   separated_list.cpp
+  step_rule.cpp
   text_file.cpp
   vec3f.cpp
   vec3i.cpp
