@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_devices.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ constexpr int kMapWidth = 32;
 constexpr int kMapDepth = 32;
 constexpr int kMapLayers = 16;
 
-engine::sdl::SdlBackend& backend() {
-    static std::unique_ptr<engine::sdl::SdlBackend> instance = [] {
+engine::sdl::SdlDevices& backend() {
+    static std::unique_ptr<engine::sdl::SdlDevices> instance = [] {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto started = std::make_unique<engine::sdl::SdlBackend>();
+        auto started = std::make_unique<engine::sdl::SdlDevices>();
         if (!started->start("render bench", {1280, 720},
                             std::string(BRACKWATER_DATA_DIR) + "/Inter-Regular.ttf")) {
             std::fprintf(stderr, "%s\n", started->error().c_str());
@@ -98,7 +98,7 @@ void lookDown(SceneRenderer& scene, vec3 eye) {
 
 template <class Fill>
 void runFrames(benchmark::State& state, Fill fill) {
-    engine::sdl::SdlBackend& sdl = backend();
+    engine::sdl::SdlDevices& sdl = backend();
     for (auto _ : state) {
         sdl.pumpEvents();
         SceneRenderer& scene = sdl.beginScene({});

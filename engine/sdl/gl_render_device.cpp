@@ -1,5 +1,6 @@
 #include "engine/sdl/gl_render_device.h"
 
+#include "engine/mesh_dynamic.h"
 #include "engine/render_target.h"
 #include "engine/sdl/gl_texture_cache.h"
 #include "engine/sdl/scissor_rect.h"
@@ -72,6 +73,7 @@ bool GlRenderDevice::build() {
 
 void GlRenderDevice::beginFrame(ivec2 windowSize) {
     windowSize_ = windowSize;
+    ++frame_;
 }
 
 void GlRenderDevice::applyState(const RenderState::Values& state) {
@@ -133,8 +135,35 @@ void GlRenderDevice::setTarget(const RenderTarget*) {
 
 namespace engine::sdl {
 
+namespace {
+
+StreamAttribute streamAttribute(const MeshDynamic::Attribute& attribute) {
+    switch (attribute.type) {
+        case MeshDynamic::TYPE_UCHAR:
+            return {attribute.offset, GL_UNSIGNED_BYTE, attribute.size, true};
+        case MeshDynamic::TYPE_USHORT:
+            return {attribute.offset, GL_UNSIGNED_SHORT, attribute.size, true};
+        default:
+            return {attribute.offset, GL_FLOAT, attribute.size, false};
+    }
+}
+
+GLenum drawMode(int mode) {
+    switch (mode) {
+        case MeshDynamic::MODE_POINTS:
+            return GL_POINTS;
+        case MeshDynamic::MODE_LINES:
+            return GL_LINES;
+        default:
+            return GL_TRIANGLES;
+    }
+}
+
+}  // namespace
+
 void GlRenderDevice::collect() {
-    std::erase_if(streamMeshes_, [](const auto& item) { return item.second.owner.expired(); });
+    std::erase_if(streamMeshes_,
+                  [this](const auto& item) { return frame_ - item.second.lastUsedFrame > kUnusedFrames; });
 }
 
 void GlRenderDevice::draw(const RenderDraw& call) {
@@ -143,11 +172,41 @@ void GlRenderDevice::draw(const RenderDraw& call) {
         return;
     }
     mesh->bind();
-    mesh->draw(GL_TRIANGLES, call.baseVertex, call.firstIndex, call.endIndex, call.instances);
+    mesh->draw(drawMode(call.mode), call.baseVertex, call.firstIndex, call.endIndex, call.instances);
 }
 
-GpuStreamMesh* GlRenderDevice::streamMeshFor(const MeshDynamic&) {
-    return nullptr;
+GpuStreamMesh* GlRenderDevice::streamMeshFor(const MeshDynamic& source) {
+    if (source.getVertexSize() <= 0) {
+        return nullptr;
+    }
+    StreamEntry& entry = streamMeshes_[&source];
+    entry.lastUsedFrame = frame_;
+    const std::vector<uint8_t>& vertices = source.getVertexData();
+    const std::vector<unsigned int>& indices = source.getIndices();
+    const bool current = entry.mesh != nullptr && entry.vertexRevision == source.getVertexRevision() &&
+                         entry.indexRevision == source.getIndexRevision() &&
+                         entry.vertexData == vertices.data() && entry.indexData == indices.data() &&
+                         entry.vertexBytes == vertices.size() && entry.indexCount == indices.size();
+    if (current) {
+        return entry.mesh.get();
+    }
+    if (entry.mesh == nullptr) {
+        entry.mesh = std::make_unique<GpuStreamMesh>();
+    }
+    std::vector<StreamAttribute> layout;
+    for (const MeshDynamic::Attribute& attribute : source.getVertexFormat()) {
+        layout.push_back(streamAttribute(attribute));
+    }
+    entry.mesh->setLayout(layout, source.getVertexSize());
+    static_assert(sizeof(unsigned int) == sizeof(uint32_t));
+    entry.mesh->upload(vertices.data(), vertices.size(), indices.data(), indices.size());
+    entry.vertexRevision = source.getVertexRevision();
+    entry.indexRevision = source.getIndexRevision();
+    entry.vertexData = vertices.data();
+    entry.indexData = indices.data();
+    entry.vertexBytes = vertices.size();
+    entry.indexCount = indices.size();
+    return entry.mesh.get();
 }
 
 }  // namespace engine::sdl

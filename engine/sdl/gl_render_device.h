@@ -26,7 +26,7 @@ class GlRenderDevice : public RenderDevice {
 
     // The window's drawable size, which a zero viewport means.
     void beginFrame(ivec2 windowSize);
-    // Frees the GL copies of dynamic meshes that are gone.
+    // Frees the GL copies of dynamic meshes that were not drawn for a while.
     void collect();
 
     void applyState(const RenderState::Values& state) override;
@@ -38,11 +38,19 @@ class GlRenderDevice : public RenderDevice {
     const GuiProgram& guiProgram() const { return guiProgram_; }
 
   private:
+    // Dynamic meshes reach the device as plain pointers, so a copy is known by what it was
+    // uploaded from, and dropped once unused for kUnusedFrames.
     struct StreamEntry {
-        std::weak_ptr<const MeshDynamic> owner;
         std::unique_ptr<GpuStreamMesh> mesh;
-        uint64_t revision = 0;
+        uint64_t vertexRevision = 0;
+        uint64_t indexRevision = 0;
+        const void* vertexData = nullptr;
+        const void* indexData = nullptr;
+        size_t vertexBytes = 0;
+        size_t indexCount = 0;
+        long long lastUsedFrame = 0;
     };
+    static constexpr long long kUnusedFrames = 120;
 
     GpuStreamMesh* streamMeshFor(const MeshDynamic& mesh);
 
@@ -50,6 +58,7 @@ class GlRenderDevice : public RenderDevice {
     GuiProgram guiProgram_;
     mat4 projection_;
     ivec2 windowSize_;
+    long long frame_ = 0;
     std::unordered_map<const MeshDynamic*, StreamEntry> streamMeshes_;
 };
 

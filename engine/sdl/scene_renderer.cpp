@@ -18,7 +18,7 @@ bool SceneRenderer::build(const std::string& fontPath) {
     return true;
 }
 
-void SceneRenderer::beginFrame(ivec2 windowSize, const RenderSettings& settings) {
+void SceneRenderer::beginFrame(ivec2 windowSize, const RenderPreset::Values& settings) {
     settings_ = settings;
     sceneSize_ = target_.begin(windowSize, settings.samples, settings.resolutionScale);
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);

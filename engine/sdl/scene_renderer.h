@@ -5,10 +5,10 @@
 
 #include "engine/ivec2.h"
 #include "engine/mat4.h"
+#include "engine/render_preset.h"
 #include "engine/sdl/frame_target.h"
 #include "engine/sdl/glyph_atlas.h"
 #include "engine/sdl/gpu_mesh_cache.h"
-#include "engine/sdl/render_settings.h"
 #include "engine/sdl/scene_batcher.h"
 #include "engine/sdl/scene_program.h"
 
@@ -23,7 +23,7 @@ class SceneRenderer {
     bool build(const std::string& fontPath);
     const std::string& error() const { return error_; }
 
-    void beginFrame(ivec2 windowSize, const RenderSettings& settings);
+    void beginFrame(ivec2 windowSize, const RenderPreset::Values& settings);
     // `view` is the camera's inverse world transform; `projection` is built for aspect 1
     // and gets the window's aspect here.
     void setCamera(const mat4& view, const mat4& projection, const vec3& cameraPosition);
@@ -47,7 +47,7 @@ class SceneRenderer {
     GlyphAtlas glyphs_;
     GpuMeshCache meshes_;
     GpuMeshCache texts_;
-    RenderSettings settings_;
+    RenderPreset::Values settings_;
     ivec2 sceneSize_;
     mat4 view_;
     mat4 projection_;

@@ -1,4 +1,4 @@
-#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_devices.h"
 
 #include <SDL2/SDL.h>
 
@@ -10,11 +10,11 @@
 
 namespace engine::sdl {
 
-SdlBackend::~SdlBackend() {
-    shutDown();
+SdlDevices::~SdlDevices() {
+    stop();
 }
 
-bool SdlBackend::start(const std::string& title, ivec2 clientSize, const std::string& fontPath) {
+bool SdlDevices::start(const std::string& title, ivec2 clientSize, const std::string& fontPath) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
@@ -23,7 +23,7 @@ bool SdlBackend::start(const std::string& title, ivec2 clientSize, const std::st
     window_ = std::make_unique<SdlWindow>();
     if (!window_->open(title, clientSize)) {
         error_ = window_->error();
-        shutDown();
+        stop();
         return false;
     }
     textures_ = std::make_unique<GlTextureCache>();
@@ -31,12 +31,12 @@ bool SdlBackend::start(const std::string& title, ivec2 clientSize, const std::st
     scene_ = std::make_unique<SceneRenderer>();
     if (!renderDevice_->build()) {
         error_ = "GUI shader: " + renderDevice_->error();
-        shutDown();
+        stop();
         return false;
     }
     if (!scene_->build(fontPath)) {
         error_ = scene_->error();
-        shutDown();
+        stop();
         return false;
     }
     guiPainter_ = std::make_unique<EngineGuiPainter>();
@@ -59,7 +59,7 @@ bool SdlBackend::start(const std::string& title, ivec2 clientSize, const std::st
     return true;
 }
 
-void SdlBackend::shutDown() {
+void SdlDevices::stop() {
     // The engine must not call into devices that are going away.
     if (window_ != nullptr && window_->isOpen()) {
         Render::setDevice(nullptr);
@@ -84,25 +84,25 @@ void SdlBackend::shutDown() {
     }
 }
 
-void SdlBackend::pumpEvents() {
+void SdlDevices::pumpEvents() {
     pump_->pump();
 }
 
-bool SdlBackend::quitRequested() const {
-    return pump_->quitRequested();
+bool SdlDevices::quitRequested() const {
+    return pump_ != nullptr && pump_->quitRequested();
 }
 
-SceneRenderer& SdlBackend::beginScene(const RenderSettings& settings) {
+SceneRenderer& SdlDevices::beginScene(const RenderPreset::Values& settings) {
     scene_->beginFrame(window_->getClientRenderSize(), settings);
     return *scene_;
 }
 
-void SdlBackend::renderScene() {
+void SdlDevices::renderScene() {
     scene_->finishFrame(textures_->white());
     renderDevice_->beginFrame(window_->getClientRenderSize());
 }
 
-bool SdlBackend::presentFrame(const mat4& listenerWorld, const std::optional<std::string>& screenshotPath) {
+bool SdlDevices::presentFrame(const mat4& listenerWorld, const std::optional<std::string>& screenshotPath) {
     const ivec2 size = window_->getClientRenderSize();
     guiPainter_->paint(renderDevice_->guiProgram(), *textures_, size);
     if (sound_ != nullptr) {

@@ -60,6 +60,10 @@ ivec2 SdlWindow::getClientPosition() const {
     return position;
 }
 
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlWindow::setClientSize(ivec2 size) {
     SDL_SetWindowSize(window_, size.x, size.y);
 }

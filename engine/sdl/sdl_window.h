@@ -28,6 +28,7 @@ class SdlWindow {
     ivec2 getClientSize() const;
     ivec2 getClientRenderSize() const;
     ivec2 getClientPosition() const;
+    void setTitle(const std::string& title);
     void setClientSize(ivec2 size);
     void setClientPosition(ivec2 position);
     void setResizable(bool resizable);

@@ -11,7 +11,7 @@
 
 #include "engine/image.h"
 #include "engine/render.h"
-#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_devices.h"
 #include "engine/texture.h"
 
 namespace {
@@ -115,7 +115,7 @@ class SdlRenderTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        backend_ = new engine::sdl::SdlBackend();
+        backend_ = new engine::sdl::SdlDevices();
         ASSERT_TRUE(
             backend_->start("render test", kWindow, std::string(BRACKWATER_DATA_DIR) + "/Inter-Regular.ttf"))
             << backend_->error();
@@ -128,7 +128,7 @@ class SdlRenderTest : public ::testing::Test {
     // Draws one frame whose scene `fill` adds, seen from a camera at `eye` looking down -z,
     // and returns what reached the window.
     Screenshot frame(const std::function<void(SceneRenderer&)>& fill, float eyeZ = 5.0f,
-                     const engine::sdl::RenderSettings& settings = {}) {
+                     const engine::RenderPreset::Values& settings = {}) {
         backend_->pumpEvents();
         SceneRenderer& scene = backend_->beginScene(settings);
         scene.setCamera(placed({0, 0, -eyeZ}), perspective(60.0f, 0.1f, 100.0f), {0, 0, eyeZ});
@@ -162,10 +162,10 @@ class SdlRenderTest : public ::testing::Test {
         return look;
     }
 
-    static engine::sdl::SdlBackend* backend_;
+    static engine::sdl::SdlDevices* backend_;
 };
 
-engine::sdl::SdlBackend* SdlRenderTest::backend_ = nullptr;
+engine::sdl::SdlDevices* SdlRenderTest::backend_ = nullptr;
 
 const Rgb kBackground{13, 15, 23};
 
@@ -296,7 +296,7 @@ TEST_F(SdlRenderTest, TextLeavesGlyphPixelsWhereItStands) {
     EXPECT_TRUE(near(shot.at(kWindow.x - 3, kWindow.y - 3), kBackground, 2));
 }
 
-TEST_F(SdlRenderTest, MultisamplingFromTheRenderSettingsSmoothsEdges) {
+TEST_F(SdlRenderTest, MultisamplingFromTheRenderPresetSmoothsEdges) {
     const SurfaceLook red = plain({1, 0, 0, 1});
     auto tilted = [&](SceneRenderer& scene) {
         mat4 world = placed({0, 0, 0}, 3.0f);
@@ -318,10 +318,10 @@ TEST_F(SdlRenderTest, MultisamplingFromTheRenderSettingsSmoothsEdges) {
         return count;
     };
     const Screenshot aliased = frame(tilted);
-    engine::sdl::RenderSettings smooth;
+    engine::RenderPreset::Values smooth;
     smooth.samples = 4;
     const Screenshot antialiased = frame(tilted, 5.0f, smooth);
-    engine::sdl::RenderSettings half;
+    engine::RenderPreset::Values half;
     half.resolutionScale = 0.5f;
     const Screenshot scaled = frame(tilted, 5.0f, half);
     ASSERT_TRUE(aliased.loaded() && antialiased.loaded() && scaled.loaded());
