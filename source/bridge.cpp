@@ -352,9 +352,9 @@ bool bridge::tryStepMove(const Vec3f& from, Vec3f& to, const std::vector<Vec3f>&
     if (!ok || isBlockedByProbes(probes, {to.x, height, to.z})) {
         return false;
     }
+    // Both limits multiply in the server's order, so that a climb on the edge is judged alike.
     const float climb = std::fabs(startHeight - height);
-    const float stepLimit = stepScale * (s / 5.0f);
-    if (climb > stepLimit || climb > timeScale * stepLimit) {
+    if (climb > stepScale * (s / 5.0f) || climb > timeScale * stepScale * (s / 5.0f)) {
         return false;
     }
     to.y = height;

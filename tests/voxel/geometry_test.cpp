@@ -318,6 +318,27 @@ TEST_F(StepMove, WallsHeadroomAndFootprints) {
     EXPECT_TRUE(std::isnan(step({0.5f, 1, 0.5f}, {-9.5f, 1, 0.5f})));
 }
 
+// The frame-time limit is timeScale * stepScale * (S / 5) in that order; a
+// climb one float above it is refused. A ramp of code 2 gives a climb of
+// exactly X over the block below it.
+TEST(Geometry, StepLimitIsRoundedInItsOwnOrder) {
+    bridge map(32, 32, 1, tablesWithCollisionCodes({0, 2}));
+    ASSERT_TRUE(map.createVoxel({16, 0, 16}, solidOfShape(0), false));
+    ASSERT_TRUE(map.createVoxel({16, 1, 16}, solidOfShape(1), false));
+    const float stepScale = 1.01f;  // 1 ms of dash left
+    const float timeScale = 7.0f / 50.0f;
+    const float limit = timeScale * stepScale * (1.0f / 5.0f);
+    const struct {
+        float climb;
+        bool allowed;
+    } cases[] = {{limit, true}, {std::nextafter(limit, 1.0f), false}};
+    for (const auto& c : cases) {
+        Vec3f to{c.climb, 0.5f, 0.5f};
+        EXPECT_EQ(map.tryStepMove({0, 0, 0.5f}, to, {}, stepScale, timeScale), c.allowed) << c.climb;
+        EXPECT_EQ(to.y, c.allowed ? c.climb : 0.5f);
+    }
+}
+
 TEST(Geometry, LineOfSight) {
     bridge map(32, 32, 1, tablesWithCollisionCodes({0}));
     float distance = -1;
