@@ -64,6 +64,10 @@ TEST(BridgeCells, CreateVoxelAddsLayersAndWritesTheCell) {
         EXPECT_EQ(map->getLayers()[static_cast<std::size_t>(below)], std::string(32 * 32 * 8, '0'));
     }
     EXPECT_EQ(map->getVoxel({5, 3, 7}, false), kStone);
+
+    // The layers come before the record is checked, so a refused record still adds them.
+    outputLines([&] { EXPECT_FALSE(map->createVoxel({0, 5, 0}, VoxelRecord{0, 0, 0, 0, 16}, false)); });
+    EXPECT_EQ(map->getLayerCount(), 6);
 }
 
 TEST(BridgeCells, CreateVoxelSequenceWithItsLogLines) {
