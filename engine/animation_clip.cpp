@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
 
 #include "engine/data_folder.h"
 #include "engine/json_file.h"
+#include "engine/resource_cache.h"
 
 namespace engine {
 namespace {
@@ -13,8 +13,8 @@ namespace {
 // A clip longer than this is not one of ours.
 constexpr int kMaxFrames = 100000;
 
-std::unordered_map<std::string, AnimationClipPtr>& cache() {
-    static std::unordered_map<std::string, AnimationClipPtr> clips;
+ResourceCache<AnimationClip>& cache() {
+    static ResourceCache<AnimationClip> clips;
     return clips;
 }
 
@@ -27,16 +27,10 @@ PartPose PartPose::lerp(const PartPose& a, const PartPose& b, float weight) {
 
 AnimationClipPtr AnimationClip::load(const std::string& path) {
     const std::string resolved = DataFolder::resolve(path);
-    auto& clips = cache();
-    if (auto found = clips.find(resolved); found != clips.end()) {
-        return found->second;
-    }
-    auto clip = makePtr<AnimationClip>();
-    if (!clip->read(resolved)) {
-        clip = {};
-    }
-    clips.emplace(resolved, clip);
-    return clip;
+    return cache().get(resolved, [&] {
+        auto clip = makePtr<AnimationClip>();
+        return clip->read(resolved) ? clip : AnimationClipPtr();
+    });
 }
 
 void AnimationClip::clearCache() {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
-#include <unordered_map>
 
 #include "engine/data_folder.h"
 #include "engine/main_thread.h"
+#include "engine/resource_cache.h"
 
 namespace engine {
 namespace {
@@ -21,8 +21,8 @@ constexpr std::streamoff kMaxMeshFileBytes = 64 << 20;
 
 const Mesh::Surface kNoSurface;
 
-std::unordered_map<std::string, MeshPtr>& cache() {
-    static std::unordered_map<std::string, MeshPtr> meshes;
+ResourceCache<Mesh>& cache() {
+    static ResourceCache<Mesh> meshes;
     return meshes;
 }
 
@@ -83,17 +83,14 @@ MeshPtr Mesh::create() {
 MeshPtr Mesh::load(const std::string& path) {
     ENGINE_ASSERT_MAIN_THREAD();
     const std::string resolved = DataFolder::resolve(path);
-    auto& meshes = cache();
-    if (auto found = meshes.find(resolved); found != meshes.end()) {
-        return found->second;
-    }
-    MeshPtr mesh = create();
-    mesh->path_ = path;
-    if (!mesh->loadObj(resolved)) {
-        std::printf("Mesh: cannot load \"%s\"\n", resolved.c_str());
-    }
-    meshes.emplace(resolved, mesh);
-    return mesh;
+    return cache().get(resolved, [&] {
+        MeshPtr mesh = create();
+        mesh->path_ = path;
+        if (!mesh->loadObj(resolved)) {
+            std::printf("Mesh: cannot load \"%s\"\n", resolved.c_str());
+        }
+        return mesh;
+    });
 }
 
 void Mesh::clearCache() {

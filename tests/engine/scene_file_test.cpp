@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/materials.h"
+#include "engine/node_reference.h"
+#include "engine/object_mesh_skinned.h"
+#include "engine/object_mesh_static.h"
+#include "engine/object_particles.h"
+#include "engine/object_text.h"
+#include "engine/player.h"
+#include "engine/world.h"
+#include "scene_test_support.h"
+
+namespace {
+
+using engine::NodePtr;
+using engine::NodeReference;
+using engine::vec3;
+using engine::World;
+
+using SceneFileTest = SceneTest;
+
+TEST_F(SceneFileTest, NodeFileBuildsItsTreeAndDropsBadElements) {
+    testing::internal::CaptureStdout();
+    auto reference = NodeReference::create("character.node");
+    const std::string warnings = testing::internal::GetCapturedStdout();
+
+    const NodePtr& root = reference->getReference();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getType(), engine::Node::NODE_DUMMY);
+    EXPECT_EQ(root->getName(), "character");
+    // The unknown "wobble" is dropped; the node whose mesh is missing stays, without surfaces.
+    ASSERT_EQ(root->getNumChildren(), 4);
+    EXPECT_NE(warnings.find("wobble"), std::string::npos);
+    EXPECT_NE(warnings.find("missing.mesh"), std::string::npos);
+    EXPECT_EQ(engine::ObjectMeshStatic::cast(root->getChild(3))->getNumSurfaces(), 0);
+
+    auto figure = engine::ObjectMeshSkinned::cast(root->getChild(0));
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->getNumSurfaces(), 2);
+    EXPECT_FALSE(figure->getIntersection(1));
+    ASSERT_TRUE(figure->getMaterial(0));
+    EXPECT_EQ(figure->getMaterial(0), figure->getMaterial(1));
+    EXPECT_EQ(figure->getLayerNumFrames(0), 4);
+    EXPECT_EQ(engine::ObjectText::cast(root->getChild(1))->getText(), "hello");
+    // A negative lifetime from the file falls back to the default.
+    EXPECT_EQ(engine::ObjectParticles::cast(root->getChild(2))->getSettings().life, 1.0f);
+    EXPECT_EQ(engine::ObjectParticles::cast(root->getChild(2))->getSettings().spawnRate, 25.0f);
+
+    // The content hangs under the reference without being one of its children.
+    EXPECT_EQ(reference->getNumChildren(), 0);
+    reference->setPosition(vec3(0, 0, 10));
+    EXPECT_NEAR(figure->getWorldPosition().z, 11.0f, 1e-5f);
+    reference->setEnabled(false);
+    EXPECT_FALSE(figure->isEnabledInHierarchy());
+}
+
+TEST_F(SceneFileTest, MissingBrokenAndLoopingFilesGiveEmptyResults) {
+    testing::internal::CaptureStdout();
+    auto missing = NodeReference::create("nowhere.node");
+    auto looping = NodeReference::create("loop_a.node");
+    const auto nullPath = NodeReference::create(nullptr);
+    const auto brokenMaterial = engine::Materials::findMaterialByPath("broken.mat");
+    const auto missingMaterial = engine::Materials::findMaterialByPath("./../data/none.mat");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(missing.isValid());
+    EXPECT_FALSE(missing->getReference());
+    EXPECT_FALSE(nullPath->getReference());
+    EXPECT_FALSE(brokenMaterial);
+    EXPECT_FALSE(missingMaterial);
+    EXPECT_NE(output.find("nowhere.node"), std::string::npos);
+    EXPECT_NE(output.find("nested too deep"), std::string::npos);
+    // The loop stops after a bounded number of nested references.
+    int depth = 0;
+    for (NodePtr at = looping->getReference(); at; at = NodeReference::cast(at)->getReference()) {
+        ++depth;
+    }
+    EXPECT_GT(depth, 0);
+    EXPECT_LT(depth, 10);
+}
+
+TEST_F(SceneFileTest, CloneOfAReferenceOwnsItsOwnContent) {
+    auto original = NodeReference::create("holder.node");
+    auto copy = NodeReference::cast(original->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getNodePath(), "holder.node");
+    ASSERT_TRUE(copy->getReference());
+    EXPECT_FALSE(copy->getReference() == original->getReference());
+
+    // Two levels down (holder -> inner reference -> character), the skinned meshes differ too.
+    auto figureOf = [](const engine::NodeReferencePtr& holder) {
+        auto inner = NodeReference::cast(holder->getReference()->getChild(0));
+        return engine::ObjectMeshSkinned::cast(inner->getReference()->getChild(0));
+    };
+    auto originalFigure = figureOf(original);
+    auto copiedFigure = figureOf(copy);
+    ASSERT_TRUE(originalFigure && copiedFigure);
+    EXPECT_FALSE(originalFigure == copiedFigure);
+    copiedFigure->setLayerFrame(0, 2.0f);
+    EXPECT_EQ(originalFigure->getLayerFrame(0), 0.0f);
+
+    // Deleting the copy takes its hidden content, and leaves the original alone.
+    copy->deleteLater();
+    World::updateDeletions();
+    EXPECT_TRUE(copiedFigure.isDeleted());
+    EXPECT_TRUE(originalFigure.isValid());
+}
+
+TEST_F(SceneFileTest, MaterialsResolveOnePathRuleAndInherit) {
+    auto byBareName = engine::Materials::findMaterialByPath("red.mat");
+    auto byDataPath = engine::Materials::findMaterialByPath("./../data/red.mat");
+    ASSERT_TRUE(byBareName);
+    EXPECT_EQ(byBareName, byDataPath);
+    EXPECT_EQ(byBareName->getParameterColor("albedo_color"), engine::vec4(1, 0, 0, 1));
+
+    auto glass = engine::Materials::findMaterialByPath("../data/red_glass.mat");
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->getKind(), engine::Material::KIND_TRANSPARENT);
+    EXPECT_EQ(glass->getParameterColor("albedo_color"), engine::vec4(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(glass->getParameterFloat("roughness"), 0.5f);
+    EXPECT_FLOAT_EQ(glass->getParameterFloat("opacity"), 0.25f);
+    EXPECT_GE(glass->getRenderPass("ambient"), 0);
+
+    auto gui = engine::Materials::findManualMaterial("imgui");
+    ASSERT_TRUE(gui);
+    auto child = gui->inherit();
+    EXPECT_EQ(child->getParent(), gui);
+    ASSERT_TRUE(child->getShaderForce("imgui"));
+    EXPECT_EQ(child->getShaderForce("imgui")->getName(), "imgui");
+    EXPECT_EQ(child->getRenderPass("imgui"), 0);
+    EXPECT_EQ(child->getRenderPass("shadow"), -1);
+    EXPECT_FALSE(engine::Materials::findManualMaterial("unknown"));
+}
+
+TEST_F(SceneFileTest, EngineStartLoadsTheWorldFileWithItsCamera) {
+    ASSERT_TRUE(engine::testing::startHeadless(fixtureData()));
+    auto camera = engine::Player::cast(World::getNodeByName("cam"));
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->getType(), engine::Node::PLAYER_SPECTATOR);
+    EXPECT_FLOAT_EQ(camera->getFov(), 70.0f);
+    EXPECT_EQ(camera->getWorldPosition(), vec3(0, -10, 5));
+
+    engine::Game::setPlayer(camera);
+    EXPECT_EQ(engine::Game::getPlayer(), camera);
+    EXPECT_EQ(engine::Game::getPlayerListener(), camera);
+    camera->deleteLater();
+    engine::testing::stepFrame();
+    EXPECT_FALSE(engine::Game::getPlayer());
+}
+
+}  // namespace
