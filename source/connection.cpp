@@ -11,8 +11,8 @@
 
 namespace {
 
-std::string errorCode(const UdpSocket::Error& error) {
-    return std::to_string(error.code) + " (" + error.text + ")";
+std::string errorNumber(const UdpSocket::Error& error) {
+    return std::to_string(error.code);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void connection::resolveHost(const std::string& host) {
 void connection::initSendSocket(int port) {
     const UdpSocket::Error opened = sendSocket.open();
     if (opened.failed()) {
-        ConsoleOutput::write("Error: socket creation failed with code " + errorCode(opened) + "\n");
+        ConsoleOutput::write("Error: socket creation failed with code " + errorNumber(opened) + "\n");
         return;
     }
     const std::optional<std::uint32_t> address = UdpSocket::parseAddress(serverAddress);
@@ -66,15 +66,14 @@ void connection::initSendSocket(int port) {
 
 void connection::send(std::string_view text) {
     if (!sendReady) {
-        ConsoleOutput::write("Error: sendto failed with error code " + std::to_string(ENOTCONN) +
-                             " (no game server address)\n");
+        ConsoleOutput::write("Error: sendto failed with error code " + std::to_string(ENOTCONN) + "\n");
         return;
     }
     const UdpSocket::Error error = sendSocket.sendTo(text, sendDestination);
     if (!error.failed()) {
         return;
     }
-    ConsoleOutput::write("Error: sendto failed with error code " + errorCode(error) + "\n");
+    ConsoleOutput::write("Error: sendto failed with error code " + errorNumber(error) + "\n");
     if (error.code == ECONNREFUSED) {
         stop();
     }
@@ -142,7 +141,7 @@ void connection::receiveLoop() {
     const UdpSocket::Error opened = socket.open();
     if (opened.failed()) {
         ConsoleOutput::write(
-            "Fehler: Der Socket konnte nicht erstellt werden, fehler code: " + errorCode(opened) + "\n");
+            "Fehler: Der Socket konnte nicht erstellt werden, fehler code: " + errorNumber(opened) + "\n");
         stopFlag = true;
         return;
     }
@@ -177,7 +176,7 @@ std::string connection::receiveDatagrams(UdpSocket& socket, const std::string& k
             break;
         }
         if (received.status == UdpSocket::Received::Status::Failed) {
-            ConsoleOutput::write("ERROR: recvfrom, fehler code: " + errorCode(received.error) + "\n");
+            ConsoleOutput::write("ERROR: recvfrom, fehler code: " + errorNumber(received.error) + "\n");
             break;
         }
         if (received.size == 0) {

@@ -95,6 +95,7 @@ class Game {
 
     // Called on the receive thread.
     void postDatagram(std::string datagram, Clock::time_point arrival);
+
     void sendWithKey(char letter, std::string_view payload);
 
     GameView& view;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -177,7 +178,8 @@ TEST_F(ConnectionLoopback, DatagramsBeyondWhatTheMainThreadHoldsAreDropped) {
     connect();
     // "e1*", then an empty message that ends the list before the filler.
     const std::string large = "e1**" + std::string(60000, 'z');
-    const std::size_t sent = Game::kMaxQueuedBytes / large.size() + 20;
+    // Twice what the queue holds, so that datagrams the system drops under load cannot keep it short.
+    const std::size_t sent = 2 * (Game::kMaxQueuedBytes / large.size());
     ::testing::internal::CaptureStdout();
     for (std::size_t datagram = 0; datagram < sent; ++datagram) {
         ASSERT_TRUE(server.send(large));
@@ -199,19 +201,27 @@ TEST_F(ConnectionLoopback, DatagramsBeyondWhatTheMainThreadHoldsAreDropped) {
 TEST_F(ConnectionLoopback, AServerThatHasGoneEndsTheLoop) {
     connect();
     server.shutDown();
+    ::testing::internal::CaptureStdout();
     // Messages to the closed port bring the system's report, which the next send sees.
     for (int attempt = 0; attempt < 20 && game->isConnected(); ++attempt) {
         game->sendChat("SGk=", true);
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_FALSE(game->isConnected());
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                HasSubstr("Error: sendto failed with error code " + std::to_string(ECONNREFUSED) + "\n"));
 }
 
 TEST_F(ConnectionLoopback, AKeyToAServerThatIsNotThereEndsTheLoop) {
     server.shutDown();
+    ::testing::internal::CaptureStdout();
     game->login("alice", kKey);
     game->startConnection();
     EXPECT_TRUE(waitUntilDisconnected());
+    game.reset();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(output, HasSubstr("ERROR: recvfrom, fehler code: " + std::to_string(ECONNREFUSED) + "\n"));
+    EXPECT_THAT(output, HasSubstr("what? done already? <>\n"));
 }
 
 TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
@@ -224,19 +234,20 @@ TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
     game->sendChat("SGk=", true);
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(output, HasSubstr("could not resolve game server host <nowhere.invalid>"));
-    EXPECT_THAT(output, HasSubstr("Error: sendto failed"));
+    EXPECT_THAT(output, HasSubstr("Error: sendto failed with error code " + std::to_string(ENOTCONN) + "\n"));
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(server.records().empty());
 }
 
 class ConnectionClockScenario : public ConnectionLoopback {
   protected:
-    ConnectionClockScenario() : ConnectionLoopback("every 200 send y1000*\non-clock-reply send e1*\n") {}
+    // Far enough apart that each answer comes before the next clock message.
+    ConnectionClockScenario() : ConnectionLoopback("every 500 send y1000*\non-clock-reply send e1*\n") {}
 };
 
 TEST_F(ConnectionClockScenario, TheServerAnswersTheClockReplyItExpects) {
     connect();
-    ASSERT_TRUE(drainUntilCalls(4));
+    ASSERT_TRUE(drainUntilCalls(4, 5000ms));
     EXPECT_THAT(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 4),
                 ElementsAre("time 1000", "targets own", "time 1000", "targets own"));
 }
