@@ -9,6 +9,8 @@
 #include "engine/object_particles.h"
 #include "engine/object_text.h"
 #include "engine/player.h"
+#include "engine/render.h"
+#include "engine/render_preset.h"
 #include "engine/world.h"
 #include "scene_test_support.h"
 
@@ -148,6 +150,30 @@ TEST_F(SceneFileTest, EngineStartLoadsTheWorldFileWithItsCamera) {
     camera->deleteLater();
     engine::testing::stepFrame();
     EXPECT_FALSE(engine::Game::getPlayer());
+}
+
+}  // namespace
+
+namespace {
+
+// The staged data folder the client runs against.
+TEST_F(SceneFileTest, ShippedDataLoadsWithoutWarnings) {
+    engine::testing::stop();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(engine::testing::startHeadless(BRACKWATER_DATA_DIR));
+    EXPECT_TRUE(engine::Player::cast(World::getNodeByName("cam")));
+    for (const char* tx1 : {"00_stone.mat", "01_grass.mat", "04_water.mat", "11_moss_stone.mat"}) {
+        auto material = engine::Materials::findMaterialByPath(std::string("./../data/") + tx1);
+        ASSERT_TRUE(material) << tx1;
+        EXPECT_GT(material->getTexture(0)->getWidth(), 1) << tx1;
+    }
+    EXPECT_EQ(engine::Materials::findMaterialByPath("04_water.mat")->getKind(),
+              engine::Material::KIND_TRANSPARENT);
+    EXPECT_TRUE(engine::Render::loadSettings("../data/lowlowlow.render"));
+    EXPECT_EQ(engine::RenderPreset::getCurrent().samples, 0);
+    EXPECT_TRUE(engine::Render::loadSettings("../data/highhighhigh.render"));
+    EXPECT_EQ(engine::RenderPreset::getCurrent().samples, 4);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace
