@@ -54,7 +54,6 @@ bool SdlDevices::start(const std::string& title, ivec2 clientSize, const std::st
     }
     InputFeed::setDevice(inputDevice_.get());
     InputFeed::setClientOrigin(window_->getClientPosition());
-    Desktop::setSource(desktop_.get());
     Render::setDevice(renderDevice_.get());
     return true;
 }
@@ -63,7 +62,6 @@ void SdlDevices::stop() {
     // The engine must not call into devices that are going away.
     if (window_ != nullptr && window_->isOpen()) {
         Render::setDevice(nullptr);
-        Desktop::setSource(nullptr);
         InputFeed::setDevice(nullptr);
         SoundVoice::setDevice(nullptr);
     }

@@ -41,6 +41,9 @@ class SdlDevices {
     SdlWindow& window() { return *window_; }
     const SdlWindow& window() const { return *window_; }
     GlTextureCache& textures() { return *textures_; }
+    // The desktop as SDL sees it, for platform/Desktop. The engine library does not link the
+    // platform layer, so whoever links both installs it with Desktop::setSource.
+    const SdlDesktopSource& desktopSource() const { return *desktop_; }
     SceneRenderer& scene() { return *scene_; }
 
     void pumpEvents();

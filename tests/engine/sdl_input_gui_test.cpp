@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/input_feed.h"
+#include "engine/sdl/sdl_desktop_source.h"
 #include "engine/sdl/sdl_event_pump.h"
 #include "engine/sdl/sdl_game_pads.h"
 #include "engine/sdl/sdl_key_map.h"
@@ -226,6 +227,23 @@ TEST_F(SdlInputTest, FirstControllerFillsGamePadZeroAndSurvivesUnplugging) {
     EXPECT_FALSE(pad->isAvailable());
     EXPECT_FALSE(pad->isButtonPressed(Input::GAMEPAD_BUTTON_BACK));
     EXPECT_EQ(pad->getAxesLeft().y, 0.0f);
+}
+
+TEST_F(SdlInputTest, DesktopMetricsComeFromTheDisplayAndTheFocusedWindow) {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    const DesktopMetrics metrics = engine::sdl::SdlDesktopSource(*window_).read();
+    EXPECT_EQ(metrics.screenWidth, mode.w);
+    EXPECT_EQ(metrics.screenHeight, mode.h);
+    EXPECT_GT(metrics.usableArea.width, 0);
+    EXPECT_LE(metrics.usableArea.height, mode.h);
+    // Only the client's own window in front has a DPI to report.
+    if (window_->hasKeyboardFocus()) {
+        ASSERT_TRUE(metrics.windowDpi.has_value());
+        EXPECT_GT(*metrics.windowDpi, 0.0f);
+    } else {
+        EXPECT_FALSE(metrics.windowDpi.has_value());
+    }
 }
 
 }  // namespace
