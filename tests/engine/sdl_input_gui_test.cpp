@@ -237,12 +237,12 @@ TEST_F(SdlInputTest, DesktopMetricsComeFromTheDisplayAndTheFocusedWindow) {
     EXPECT_EQ(metrics.screenHeight, mode.h);
     EXPECT_GT(metrics.usableArea.width, 0);
     EXPECT_LE(metrics.usableArea.height, mode.h);
-    // Only the client's own window in front has a DPI to report.
-    if (window_->hasKeyboardFocus()) {
-        ASSERT_TRUE(metrics.windowDpi.has_value());
-        EXPECT_GT(*metrics.windowDpi, 0.0f);
-    } else {
-        EXPECT_FALSE(metrics.windowDpi.has_value());
+    // Only the client's own window in front, on a display that knows its size, has a DPI.
+    float displayDpi = 0.0f;
+    const bool displaySays = SDL_GetDisplayDPI(0, &displayDpi, nullptr, nullptr) == 0 && displayDpi > 0.0f;
+    ASSERT_EQ(metrics.windowDpi.has_value(), window_->hasKeyboardFocus() && displaySays);
+    if (metrics.windowDpi.has_value()) {
+        EXPECT_FLOAT_EQ(*metrics.windowDpi, displayDpi);
     }
 }
 
