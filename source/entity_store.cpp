@@ -36,7 +36,13 @@ void EntityStore::attach(EntityClient& entity) {
 
 EntityClient* EntityStore::append(std::unique_ptr<EntityClient> entity) {
     EntityClient* stored = entity.get();
-    if (isPooledKind(entity->getType())) {
+    const bool pooled = isPooledKind(entity->getType());
+    const bool full = pooled ? pool.count() >= kMaxPooledEntities : getMainCount() >= kMaxMainEntities;
+    if (full) {
+        BW_LOG(log, "entity " + entity->getName() + " dropped, the entity list is full", logger::kWarning);
+        return nullptr;
+    }
+    if (pooled) {
         pool.push(std::move(entity));
     } else {
         mainList.push_back(std::move(entity));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entity_client.h"
+#include "logger.h"
 #include "projectile_pool.h"
 
 class bridge;
@@ -20,6 +21,10 @@ class EntityStore {
     // A pooled entity that has not been named for this long counts as
     // finished, so that a lost end message cannot hold up the pool's head.
     static constexpr int kAbandonedAfterMs = 30000;
+    // Far above what a match holds, so that a server naming ever new entities
+    // cannot grow the lists without bound.
+    static constexpr int kMaxMainEntities = 4096;
+    static constexpr int kMaxPooledEntities = 65536;
 
     explicit EntityStore(bridge& map);
 
@@ -39,7 +44,8 @@ class EntityStore {
     // Gives the entity the map and lets it attach to it.
     void attach(EntityClient& entity);
     // Stores an entity: the pool for projectiles and projectile modifiers, the
-    // main list for every other kind.
+    // main list for every other kind. A full list drops the entity with a
+    // warning and gives null.
     EntityClient* append(std::unique_ptr<EntityClient> entity);
     // Puts `entity` in the place of the live pooled entity of the same name,
     // deleting that one; false (and `entity` deleted) when there is none.
@@ -59,6 +65,7 @@ class EntityStore {
   private:
     bool isRemovable(const EntityClient& entity, bool pooled, Clock::time_point now) const;
 
+    logger log;
     bridge& map;
     int effectCounter = 0;
     std::vector<std::unique_ptr<EntityClient>> mainList;

@@ -139,6 +139,17 @@ TEST_F(EntityStoreTest, RemovedHolderIsNoHolder) {
     EXPECT_EQ(core->getRenderPosition(), (Vec3f{1.0f, 1.0f, 1.0f}));
 }
 
+TEST_F(EntityStoreTest, FullListsDropNewEntities) {
+    for (int i = 0; i < EntityStore::kMaxMainEntities; ++i) {
+        ASSERT_NE(add(kTower, "t" + std::to_string(i)), nullptr);
+    }
+    EXPECT_EQ(add(kTower, "one too many"), nullptr);
+    EXPECT_EQ(store.getMainCount(), EntityStore::kMaxMainEntities);
+    EXPECT_EQ(store.findEntity("one too many"), nullptr);
+    // The pool has its own bound.
+    EXPECT_NE(add(kProjectile, "p"), nullptr);
+}
+
 TEST_F(EntityStoreTest, PrintsTheCountsAndHandsOutEffectNumbers) {
     add(1, "hero");
     add(2, "p1");
