@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -167,9 +168,7 @@ void scaleStyleSizes(const ImGuiStyle& unscaled, float factor, ImGuiStyle& style
 
 // Text is not scaled here: the interface already picks fonts baked for the DPI factor.
 void rescaleStyleFor(float dpiScale) {
-    // A factor of 0 would break the style's minimum window size; such a report keeps the last.
-    if (!std::isfinite(dpiScale) || dpiScale <= 0.0f ||
-        std::fabs(dpiScale - backend->lastDpiScale) < kDpiScaleTolerance) {
+    if (std::fabs(dpiScale - backend->lastDpiScale) < kDpiScaleTolerance) {
         return;
     }
     backend->lastDpiScale = dpiScale;
@@ -434,8 +433,7 @@ void ImGui_ImplUnigine_NewFrame() {
         return;
     }
     const engine::ivec2 renderSize = window->getClientRenderSize();
-    io.DisplaySize =
-        ImVec2(static_cast<float>(std::max(renderSize.x, 0)), static_cast<float>(std::max(renderSize.y, 0)));
+    io.DisplaySize = ImVec2(static_cast<float>(renderSize.x), static_cast<float>(renderSize.y));
     if (!engine::Input::isMouseGrab()) {
         feedPointerAndKeyboard(io, window->getClientPosition());
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -123,6 +125,25 @@ RenderState::Scissor scissorOf(ImVec2 min, ImVec2 max) {
             (max.x - min.x) / kDisplayWidth, height};
 }
 
+// Where the triangles of a recorded draw land, read back from the mesh as a renderer reads it.
+std::vector<ImVec2> reachedPositions(const RenderRecorder::Draw& draw) {
+    const engine::MeshDynamic& mesh = *draw.call.mesh;
+    const std::vector<unsigned int>& indices = mesh.getIndices();
+    const std::vector<uint8_t>& vertices = mesh.getVertexData();
+    std::vector<ImVec2> positions;
+    for (int i = draw.call.firstIndex; i < draw.call.endIndex; ++i) {
+        const size_t vertex = static_cast<size_t>(draw.call.baseVertex) + indices.at(static_cast<size_t>(i));
+        ImDrawVert read;
+        std::memcpy(&read, &vertices.at(vertex * sizeof(ImDrawVert)), sizeof read);
+        positions.push_back(read.pos);
+    }
+    return positions;
+}
+
+bool inside(ImVec2 point, ImVec2 min, ImVec2 max) {
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
 TEST_F(ImguiImplUnigineTest, TwoWindowsDrawTheirCommandsWithTheirScissorsAndTextures) {
     auto picture = engine::Texture::create();
     const ImVec2 firstMin(100, 50), firstMax(300, 150);
@@ -137,15 +158,23 @@ TEST_F(ImguiImplUnigineTest, TwoWindowsDrawTheirCommandsWithTheirScissorsAndText
     const struct {
         RenderState::Scissor scissor;
         const void* texture;
+        ImVec2 min;
+        ImVec2 max;
     } expected[] = {
-        {scissorOf(firstMin, firstMax), font},
-        {scissorOf(firstMin, firstMax), picture.get()},
-        {scissorOf(secondMin, secondMax), font},
+        {scissorOf(firstMin, firstMax), font, firstMin, firstMax},
+        {scissorOf(firstMin, firstMax), picture.get(), firstMin, ImVec2(firstMin.x + 16, firstMin.y + 16)},
+        {scissorOf(secondMin, secondMax), font, secondMin, secondMax},
     };
     for (size_t i = 0; i < draws().size(); ++i) {
         const RenderRecorder::Draw& draw = draws()[i];
         EXPECT_EQ(draw.state.scissor, expected[i].scissor) << i;
         EXPECT_EQ(draw.state.fragmentTextures[0].get(), expected[i].texture) << i;
+        const std::vector<ImVec2> positions = reachedPositions(draw);
+        EXPECT_FALSE(positions.empty()) << i;
+        for (const ImVec2& position : positions) {
+            EXPECT_TRUE(inside(position, expected[i].min, expected[i].max))
+                << i << ": " << position.x << ", " << position.y;
+        }
         EXPECT_EQ(draw.call.mode, engine::MeshDynamic::MODE_TRIANGLES);
         EXPECT_EQ(draw.call.instances, 1);
         EXPECT_EQ(draw.state.blendSource, RenderState::BLEND_SRC_ALPHA);
@@ -154,6 +183,34 @@ TEST_F(ImguiImplUnigineTest, TwoWindowsDrawTheirCommandsWithTheirScissorsAndText
         EXPECT_EQ(draw.state.depthFunc, RenderState::DEPTH_NONE);
         EXPECT_EQ(draw.state.viewport, (RenderState::Viewport{0, 0, 1920, 1080}));
     }
+}
+
+// 20,000 squares of 4 vertices each: the GUI library's 16-bit indices make it start new
+// commands with a vertex offset, and every square must still be drawn from its own vertices.
+TEST_F(ImguiImplUnigineTest, ListsOfMoreThan65535VerticesDrawEveryVertex) {
+    constexpr int kColumns = 200;
+    constexpr int kRows = 100;
+    frame([] {
+        beginPlainWindow("many", ImVec2(0, 0), ImVec2(kDisplayWidth, kDisplayHeight));
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const ImVec2 min(column * 9.0f, row * 10.0f);
+                list->AddRectFilled(min, ImVec2(min.x + 8, min.y + 8), IM_COL32_WHITE);
+            }
+        }
+        ImGui::End();
+    });
+
+    ASSERT_GE(draws().size(), 2u);
+    std::set<std::pair<int, int>> corners;
+    for (const RenderRecorder::Draw& draw : draws()) {
+        for (const ImVec2& position : reachedPositions(draw)) {
+            corners.emplace(static_cast<int>(position.x), static_cast<int>(position.y));
+        }
+    }
+    EXPECT_EQ(corners.size(), 4u * kColumns * kRows);
+    EXPECT_EQ(corners.count({(kColumns - 1) * 9 + 8, (kRows - 1) * 10 + 8}), 1u);
 }
 
 TEST_F(ImguiImplUnigineTest, ClipRectanglesAreCutToTheDisplay) {
@@ -402,6 +459,44 @@ TEST_F(ImguiImplUnigineTest, AGrabbedMouseLeavesPointerModifiersAndControlsAlone
     EXPECT_FALSE(engine::ControlsApp::isEnabled());
     EXPECT_EQ(Input::getMouseHandle(), Input::MOUSE_HANDLE_GRAB);
     EXPECT_EQ(seen.DisplaySize.x, kDisplayWidth);
+}
+
+// A sample of the style's sizes: single values, both halves of pairs, and the minimum window size.
+std::vector<float> styleSizes(const ImGuiStyle& style) {
+    return {style.WindowPadding.x, style.WindowPadding.y, style.FramePadding.x,  style.FramePadding.y,
+            style.ItemSpacing.y,   style.WindowMinSize.x, style.ScrollbarSize,   style.GrabMinSize,
+            style.IndentSpacing,   style.TabRounding,     style.MouseCursorScale};
+}
+
+TEST_F(ImguiImplUnigineTest, StyleSizesFollowTheDpiFactorFromTheUnscaledStyle) {
+    const std::vector<float> unscaled = styleSizes(ImGui::GetStyle());
+    std::vector<float> scaled;
+    for (float size : unscaled) {
+        scaled.push_back(size * 1.5f);
+    }
+
+    window()->reportDpiScale(1.5f);
+    frame([] {});
+    // Kept fractional: 3 pixels of frame padding become 4.5, not 4.
+    EXPECT_EQ(styleSizes(ImGui::GetStyle()), scaled);
+    // The interface picks fonts baked for the factor; text is not scaled a second time.
+    EXPECT_EQ(ImGui::GetIO().FontGlobalScale, 1.0f);
+
+    window()->reportDpiScale(1.0f);
+    frame([] {});
+    EXPECT_EQ(styleSizes(ImGui::GetStyle()), unscaled);
+}
+
+TEST_F(ImguiImplUnigineTest, WithoutAMainWindowTheEngineQuitsAndTheFrameDrawsNothing) {
+    const engine::EngineWindowViewportPtr mainWindow = window();
+    engine::WindowManager::setMainWindow({});
+    // The interface's GUI calls still find a frame to draw into.
+    frame([] { drawPanel("alone", ImVec2(10, 10), ImVec2(50, 50)); });
+    EXPECT_TRUE(engine::Engine::get()->isQuitRequested());
+    EXPECT_TRUE(draws().empty());
+
+    engine::WindowManager::setMainWindow(mainWindow);
+    ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
 }
 
 }  // namespace
