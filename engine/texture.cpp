@@ -64,6 +64,10 @@ bool Texture::setImage(const ImagePtr& image) {
     return true;
 }
 
+Ptr<Texture> Texture::getPtr() {
+    return Ptr<Texture>(weak_from_this().lock());
+}
+
 void Texture::deleteLater() {
     pixels_.clear();
     markDeleted();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/blob.h"
 #include "engine/engine_object.h"
@@ -14,7 +15,7 @@ inline constexpr int TEXTURE_SAMPLER_FILTER_LINEAR = 0x400000;
 
 // A picture for the GPU, made and used on the main thread. The pixels stay in main memory and
 // the renderer uploads them when getRevision() has changed since its last upload.
-class Texture : public EngineObject {
+class Texture : public EngineObject, public std::enable_shared_from_this<Texture> {
   public:
     enum FORMAT { FORMAT_RGBA8 = Image::FORMAT_RGBA8 };
 
@@ -37,6 +38,10 @@ class Texture : public EngineObject {
     uint64_t getRevision() const { return revision_; }
     // How many times load() was called on any texture; tests use it to see caching.
     static int getNumLoads();
+
+    // A handle to this texture for code that only has its address (a GUI texture id is one);
+    // empty for a texture that no handle owns.
+    Ptr<Texture> getPtr();
 
     void deleteLater();
 

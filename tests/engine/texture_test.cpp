@@ -50,6 +50,14 @@ TEST(TextureTest, BlobPixelsAreCopiedAndAShortBlobIsRefused) {
     EXPECT_EQ(texture->getPixels().get2D(1, 0).r, 5);
 }
 
+TEST(TextureTest, AddressLeadsBackToTheHandle) {
+    auto texture = Texture::create();
+    void* guiTextureId = texture.get();
+    EXPECT_EQ(static_cast<Texture*>(guiTextureId)->getPtr(), texture);
+    Texture unowned;
+    EXPECT_FALSE(unowned.getPtr());
+}
+
 TEST(TextureTest, OnlyRgbaTexturesAreMade) {
     auto texture = Texture::create();
     EXPECT_FALSE(texture->create2D(4, 4, engine::Image::FORMAT_R8, 0));
