@@ -6,14 +6,18 @@
 namespace engine {
 
 mat4 mat4::compose(const vec3& translation, const quat& rotation, const vec3& scale) {
-    const vec3 axes[3] = {rotation * vec3(scale.x, 0, 0), rotation * vec3(0, scale.y, 0),
-                          rotation * vec3(0, 0, scale.z)};
+    // The rotation matrix of a unit quaternion, each column scaled.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
     mat4 m;
-    for (int column = 0; column < 3; ++column) {
-        m(0, column) = axes[column].x;
-        m(1, column) = axes[column].y;
-        m(2, column) = axes[column].z;
-    }
+    m(0, 0) = (1.0f - 2.0f * (y * y + z * z)) * scale.x;
+    m(1, 0) = 2.0f * (x * y + z * w) * scale.x;
+    m(2, 0) = 2.0f * (x * z - y * w) * scale.x;
+    m(0, 1) = 2.0f * (x * y - z * w) * scale.y;
+    m(1, 1) = (1.0f - 2.0f * (x * x + z * z)) * scale.y;
+    m(2, 1) = 2.0f * (y * z + x * w) * scale.y;
+    m(0, 2) = 2.0f * (x * z + y * w) * scale.z;
+    m(1, 2) = 2.0f * (y * z - x * w) * scale.z;
+    m(2, 2) = (1.0f - 2.0f * (x * x + y * y)) * scale.z;
     m(0, 3) = translation.x;
     m(1, 3) = translation.y;
     m(2, 3) = translation.z;

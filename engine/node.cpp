@@ -146,7 +146,9 @@ void Node::invalidateWorld() {
     for (const NodePtr& child : children_) {
         child->invalidateWorld();
     }
-    forEachOwned([](Node& owned) { owned.invalidateWorld(); });
+    if (Node* owned = getOwnedContent()) {
+        owned->invalidateWorld();
+    }
 }
 
 bool Node::isAncestorOf(const Node& node) const {
@@ -252,8 +254,6 @@ void Node::deleteLater() {
     }
 }
 
-void Node::forEachOwned(const std::function<void(Node&)>& /*visit*/) {}
-
 void Node::forEachInSubtree(const std::function<void(Node&)>& visit) {
     visit(*this);
     // A copy: the visitor may re-parent or delete.
@@ -261,7 +261,9 @@ void Node::forEachInSubtree(const std::function<void(Node&)>& visit) {
     for (const NodePtr& child : children) {
         child->forEachInSubtree(visit);
     }
-    forEachOwned([&visit](Node& owned) { owned.forEachInSubtree(visit); });
+    if (Node* owned = getOwnedContent()) {
+        owned->forEachInSubtree(visit);
+    }
 }
 
 void Node::markSubtreeDeleted() {

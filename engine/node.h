@@ -111,8 +111,9 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
 
     // A copy of this node's own state without children; subclasses copy their fields.
     virtual NodePtr cloneNode() const = 0;
-    // Content beside the children that a copy or a deletion must include.
-    virtual void forEachOwned(const std::function<void(Node&)>& visit);
+    // Content beside the children that moves, hides and is deleted with this node (a
+    // reference's loaded tree); null for most nodes.
+    virtual Node* getOwnedContent() const { return nullptr; }
     // Copies name, enable flag and local transform into a fresh node.
     void copyNodeStateTo(Node& copy) const;
     // Makes `child` part of this node without listing it among the children.

@@ -26,10 +26,8 @@ NodePtr NodeReference::cloneNode() const {
     return copy;
 }
 
-void NodeReference::forEachOwned(const std::function<void(Node&)>& visit) {
-    if (reference_ && !reference_->isDeleted()) {
-        visit(*reference_);
-    }
+Node* NodeReference::getOwnedContent() const {
+    return reference_ && !reference_->isDeleted() ? reference_.get() : nullptr;
 }
 
 }  // namespace engine

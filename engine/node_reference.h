@@ -26,7 +26,7 @@ class NodeReference : public Node {
 
   protected:
     NodePtr cloneNode() const override;
-    void forEachOwned(const std::function<void(Node&)>& visit) override;
+    Node* getOwnedContent() const override;
 
   private:
     void setReference(NodePtr content);
