@@ -223,6 +223,9 @@ TEST(Geometry, HeightConventionOfAFullBlock) {
     // Line of sight reads the layer above the placement cell.
     EXPECT_TRUE(map.isSolidAt({0.5f, 2.5f, 0.5f}));
     EXPECT_FALSE(map.isSolidAt({0.5f, 3.5f, 0.5f}));
+    // The cell index truncates toward zero: half a cell beyond the low-x edge still reads column 0.
+    ASSERT_TRUE(map.createVoxel({0, 3, 16}, solidOfShape(0), false));
+    EXPECT_TRUE(map.isSolidAt({-16.5f, 2.5f, 0.5f}));
     EXPECT_FALSE(map.isSolidAt({kNaN, 2.5f, 0.5f}));
     EXPECT_FALSE(map.isSolidAt({0.5f, 1e30f, 0.5f}));
 }
@@ -342,8 +345,13 @@ TEST(Geometry, StepLimitIsRoundedInItsOwnOrder) {
 TEST(Geometry, LineOfSight) {
     bridge map(32, 32, 1, tablesWithCollisionCodes({0}));
     float distance = -1;
+    // The eye 1.75 above the start, the aim (0.5, 0.5, 0.5) past the end: (20.5, -1.25, 0.5) apart.
     EXPECT_FALSE(map.hasLineOfSight({-10, 1, 0}, {10, 1, 0}, 12, distance));
-    EXPECT_NEAR(distance, std::sqrt(20.5f * 20.5f + 0.75f * 0.75f + 0.25f), 0.1f);
+    EXPECT_EQ(distance, bridge::fastSqrt(20.5f * 20.5f + 1.25f * 1.25f + 0.5f * 0.5f));
+    // With cells of 2 the heights scale and the aim's 0.5 across does not: (0.5, -2.5, 0.5) apart.
+    const bridge coarse(16, 16, 2, tablesWithCollisionCodes({0}));
+    EXPECT_TRUE(coarse.hasLineOfSight({0, 0, 0}, {0, 0, 0}, 3, distance));
+    EXPECT_EQ(distance, bridge::fastSqrt(0.5f * 0.5f + 2.5f * 2.5f + 0.5f * 0.5f));
     EXPECT_TRUE(map.hasLineOfSight({-10, 1, 0}, {10, 1, 0}, 30, distance));
 
     for (int layer = 0; layer < 6; ++layer) {
