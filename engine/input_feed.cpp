@@ -30,6 +30,17 @@ vec2 stickFromDevice(vec2 raw) {
     return {clamped(raw.x, -1.0f, 1.0f), -clamped(raw.y, -1.0f, 1.0f)};
 }
 
+// A press or release of a known code; false when it changes nothing (a second press).
+template <size_t N>
+bool change(InputState::Buttons<N>& buttons, int code, bool pressed) {
+    if (buttons.held[code] == pressed) {
+        return false;
+    }
+    buttons.held[code] = pressed;
+    (pressed ? buttons.wentDown : buttons.wentUp)[code] = true;
+    return true;
+}
+
 int guiButtonBit(int button) {
     return 1 << button;
 }
@@ -92,53 +103,36 @@ void InputFeed::keyDown(int key, bool repeat) {
     if (!isKey(key) || key >= KEY_ANY_SHIFT) {
         return;
     }
-    auto& keys = state().keys;
-    if (repeat && keys.held[key]) {
+    // A GUI repeats held keys on its own events; the edges and control states ignore it.
+    if (repeat && state().keys.held[key]) {
         state().keyDownEvent.run(static_cast<KEY>(key));
-        return;
+    } else if (change(state().keys, key, true)) {
+        ControlsApp::states().keyPressed(key);
+        state().keyDownEvent.run(static_cast<KEY>(key));
     }
-    if (keys.held[key]) {
-        return;
-    }
-    keys.held[key] = true;
-    keys.wentDown[key] = true;
-    ControlsApp::states().keyPressed(key);
-    state().keyDownEvent.run(static_cast<KEY>(key));
 }
 
 void InputFeed::keyUp(int key) {
-    auto& keys = state().keys;
-    if (!isKey(key) || !keys.held[key]) {
-        return;
+    if (isKey(key) && change(state().keys, key, false)) {
+        ControlsApp::states().keyReleased(key);
+        state().keyUpEvent.run(static_cast<KEY>(key));
     }
-    keys.held[key] = false;
-    keys.wentUp[key] = true;
-    ControlsApp::states().keyReleased(key);
-    state().keyUpEvent.run(static_cast<KEY>(key));
 }
 
 void InputFeed::mouseButtonDown(int button) {
-    auto& buttons = state().mouseButtons;
-    if (!isMouseButton(button) || buttons.held[button]) {
-        return;
+    if (isMouseButton(button) && change(state().mouseButtons, button, true)) {
+        const GuiPtr& gui = Gui::getCurrent();
+        gui->setMouseButtons(gui->getMouseButtons() | guiButtonBit(button));
+        state().mouseDownEvent.run(static_cast<MOUSE_BUTTON>(button));
     }
-    buttons.held[button] = true;
-    buttons.wentDown[button] = true;
-    const GuiPtr& gui = Gui::getCurrent();
-    gui->setMouseButtons(gui->getMouseButtons() | guiButtonBit(button));
-    state().mouseDownEvent.run(static_cast<MOUSE_BUTTON>(button));
 }
 
 void InputFeed::mouseButtonUp(int button) {
-    auto& buttons = state().mouseButtons;
-    if (!isMouseButton(button) || !buttons.held[button]) {
-        return;
+    if (isMouseButton(button) && change(state().mouseButtons, button, false)) {
+        const GuiPtr& gui = Gui::getCurrent();
+        gui->setMouseButtons(gui->getMouseButtons() & ~guiButtonBit(button));
+        state().mouseUpEvent.run(static_cast<MOUSE_BUTTON>(button));
     }
-    buttons.held[button] = false;
-    buttons.wentUp[button] = true;
-    const GuiPtr& gui = Gui::getCurrent();
-    gui->setMouseButtons(gui->getMouseButtons() & ~guiButtonBit(button));
-    state().mouseUpEvent.run(static_cast<MOUSE_BUTTON>(button));
 }
 
 void InputFeed::mouseMoved(ivec2 desktopPosition) {

@@ -3,13 +3,14 @@
 namespace engine {
 
 void RenderRecorder::useShader(int pass, const Ptr<Shader>& shader, const Ptr<Material>& material) {
-    pass_ = pass;
-    shader_ = shader;
-    material_ = material;
+    current_.pass = pass;
+    current_.shader = shader;
+    current_.material = material;
 }
 
 void RenderRecorder::draw(const RenderDraw& draw) {
-    draws_.push_back({draw, state_, projection_, pass_, shader_, material_, target_});
+    current_.call = draw;
+    draws_.push_back(current_);
 }
 
 }  // namespace engine

@@ -23,23 +23,19 @@ class RenderRecorder : public RenderDevice {
         const RenderTarget* target = nullptr;
     };
 
-    void applyState(const RenderState::Values& state) override { state_ = state; }
-    void setProjection(const mat4& projection) override { projection_ = projection; }
+    void applyState(const RenderState::Values& state) override { current_.state = state; }
+    void setProjection(const mat4& projection) override { current_.projection = projection; }
     void useShader(int pass, const Ptr<Shader>& shader, const Ptr<Material>& material) override;
-    void setTarget(const RenderTarget* target) override { target_ = target; }
+    void setTarget(const RenderTarget* target) override { current_.target = target; }
     void draw(const RenderDraw& draw) override;
 
     const std::vector<Draw>& getDraws() const { return draws_; }
-    const RenderState::Values& getAppliedState() const { return state_; }
+    const RenderState::Values& getAppliedState() const { return current_.state; }
     void clear() { draws_.clear(); }
 
   private:
-    RenderState::Values state_;
-    mat4 projection_;
-    int pass_ = -1;
-    Ptr<Shader> shader_;
-    Ptr<Material> material_;
-    const RenderTarget* target_ = nullptr;
+    // What the next draw is made with.
+    Draw current_;
     std::vector<Draw> draws_;
 };
 
