@@ -1,6 +1,7 @@
 #include "engine/sdl/scene_collector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -37,6 +38,12 @@ void appendSurfaces(const Mesh& mesh, std::vector<SceneVertex>& vertices, std::v
             indices.push_back(index < surface.positions.size() ? base + index : base);
         }
     }
+}
+
+// How much a transform can stretch a bounding sphere.
+float largestScale(const mat4& world) {
+    const vec3 scale = world.getScale();
+    return std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
 mat4 scaled(const mat4& world, const vec3& scale) {
@@ -117,8 +124,12 @@ void SceneCollector::addMeshSurfaces(SceneRenderer& scene, Object& object, const
                 static_cast<const ObjectMeshSkinned&>(object).getPartPose(object.getSurfaceName(s));
             surfaceWorld = world * mat4::compose(pose.position, pose.rotation, pose.scale);
         }
-        const auto [first, count] = ranges.surfaces[static_cast<size_t>(s)];
-        scene.addSurface(ranges.mesh, first, count, &look, *look.look, surfaceWorld);
+        const SurfaceRange& range = ranges.surfaces[static_cast<size_t>(s)];
+        if (!scene.isVisible(surfaceWorld.transformPoint(range.centre),
+                             range.radius * largestScale(surfaceWorld))) {
+            continue;
+        }
+        scene.addSurface(ranges.mesh, range.first, range.count, &look, *look.look, surfaceWorld);
     }
 }
 
@@ -134,8 +145,10 @@ const SceneCollector::MeshRanges& SceneCollector::rangesOf(SceneRenderer& scene,
         [&](auto& vertices, auto& indices) { appendSurfaces(*mesh, vertices, indices); });
     int first = 0;
     for (int s = 0; s < mesh->getNumSurfaces(); ++s) {
-        const int count = static_cast<int>(mesh->getSurface(s).indices.size());
-        ranges.surfaces.emplace_back(first, count);
+        const Mesh::Surface& surface = mesh->getSurface(s);
+        const int count = static_cast<int>(surface.indices.size());
+        const vec3 centre = (surface.boundMin + surface.boundMax) * 0.5f;
+        ranges.surfaces.push_back({first, count, centre, (surface.boundMax - centre).length()});
         first += count;
     }
     return ranges;

@@ -32,10 +32,16 @@ class SceneCollector {
     void collect(SceneRenderer& scene);
 
   private:
-    // A mesh on the GPU with the index range of each surface.
+    // A mesh on the GPU with the index range and bounding sphere of each surface.
+    struct SurfaceRange {
+        int first = 0;
+        int count = 0;
+        vec3 centre;
+        float radius = 0.0f;
+    };
     struct MeshRanges {
         const GpuMesh* mesh = nullptr;
-        std::vector<std::pair<int, int>> surfaces;  // first index, count
+        std::vector<SurfaceRange> surfaces;
     };
 
     // How a material draws on one kind of object. Its address is the batch key, so it stays

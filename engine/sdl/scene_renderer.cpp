@@ -35,6 +35,7 @@ void SceneRenderer::setCamera(const mat4& view, const mat4& projection, const ve
         projection_(0, 0) *= static_cast<float>(sceneSize_.y) / static_cast<float>(sceneSize_.x);
     }
     cameraPosition_ = cameraPosition;
+    frustum_.set(projection_ * view_);
 }
 
 void SceneRenderer::addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,

@@ -11,6 +11,7 @@
 #include "engine/sdl/gpu_mesh_cache.h"
 #include "engine/sdl/scene_batcher.h"
 #include "engine/sdl/scene_program.h"
+#include "engine/sdl/view_frustum.h"
 
 namespace engine::sdl {
 
@@ -29,6 +30,10 @@ class SceneRenderer {
     void setCamera(const mat4& view, const mat4& projection, const vec3& cameraPosition);
 
     GpuMeshCache& meshes() { return meshes_; }
+    // Whether a bounding sphere (world space) may show in this frame's view.
+    bool isVisible(const vec3& centre, float radius) const {
+        return frustum_.intersectsSphere(centre, radius);
+    }
     void addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
                     const SurfaceLook& look, const mat4& world);
     // Text in the owner's local x/y plane, one unit per em.
@@ -52,6 +57,7 @@ class SceneRenderer {
     mat4 view_;
     mat4 projection_;
     vec3 cameraPosition_;
+    ViewFrustum frustum_;
     std::string error_;
 };
 

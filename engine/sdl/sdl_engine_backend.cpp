@@ -21,10 +21,17 @@ constexpr ivec2 kDefaultClientSize{1280, 720};
 }  // namespace
 
 bool SdlEngineBackend::start(const EngineOptions& options) {
-    const EngineWindowViewportPtr window = WindowManager::getMainWindow();
-    const ivec2 size = window ? window->getClientSize() : kDefaultClientSize;
-    const std::string title = window && !window->getTitle().empty() ? window->getTitle() : "brackwater";
-    if (!devices_.start(title, size, DataFolder::resolve("Inter-Regular.ttf"))) {
+    // The engine's main window stands for the SDL window; one set up before the start keeps
+    // its size and title.
+    EngineWindowViewportPtr window = WindowManager::getMainWindow();
+    if (!window) {
+        window = makePtr<EngineWindowViewport>();
+        window->setClientSize(kDefaultClientSize);
+        WindowManager::setMainWindow(window);
+        ownedWindow_ = window;
+    }
+    const std::string title = window->getTitle().empty() ? "brackwater" : window->getTitle();
+    if (!devices_.start(title, window->getClientSize(), DataFolder::resolve("Inter-Regular.ttf"))) {
         return false;
     }
     screenshotPath_ = options.screenshot;
@@ -99,6 +106,10 @@ void SdlEngineBackend::shutdown() {
         attachedWindow_->setDevice(nullptr);
     }
     attachedWindow_.clear();
+    if (ownedWindow_ && WindowManager::getMainWindow() == ownedWindow_) {
+        WindowManager::setMainWindow({});
+    }
+    ownedWindow_.clear();
     collector_.reset();
     windowDevice_.reset();
     devices_.stop();

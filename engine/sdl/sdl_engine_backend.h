@@ -35,6 +35,7 @@ class SdlEngineBackend : public EngineBackend {
     std::unique_ptr<SdlWindowDevice> windowDevice_;
     std::unique_ptr<SceneCollector> collector_;
     EngineWindowViewportPtr attachedWindow_;
+    EngineWindowViewportPtr ownedWindow_;  // made here when nobody had set a main window
     std::string screenshotPath_;
 };
 

@@ -134,7 +134,9 @@ TEST_F(SdlSceneTest, TheCurrentPlayerSeesEnabledObjectsOnly) {
     hiddenParent->setEnabled(false);
     const ObjectMeshStaticPtr underHidden = box({2.6f, 0, 0}, {0, 0, 1, 1});
     underHidden->setParent(hiddenParent);
+    const ObjectMeshStaticPtr behind = box({0, -12, 0}, {1, 1, 1, 1});
     frame();
+    EXPECT_EQ(backend_->devices().scene().lastInstances(), 1) << "hidden and out-of-view objects cost no draw";
     const Rgb middle = at(kWindow.x / 2, kWindow.y / 2);
     EXPECT_GT(middle.r, 100) << middle;  // a side face, lit from above at a slant
     EXPECT_LT(middle.g + middle.b, 40) << middle;
