@@ -1,5 +1,6 @@
 #include "main_thread_mailbox.h"
 
+#include <iterator>
 #include <utility>
 
 void MainThreadMailbox::post(Work work) {
@@ -12,13 +13,25 @@ void MainThreadMailbox::drain() {
         std::lock_guard<std::mutex> guard(lock);
         running.swap(pending);
     }
-    // Even when a closure throws, nothing that already ran is run a second time.
-    struct ClearOnExit {
-        std::vector<Work>& works;
-        ~ClearOnExit() { works.clear(); }
-    } clearOnExit{running};
     // Run outside the lock: a closure may post, and posting threads never wait on the work.
-    for (Work& work : running) {
-        work();
+    std::size_t next = 0;
+    try {
+        while (next < running.size()) {
+            running[next++]();
+        }
+    } catch (...) {
+        keepForNextDrain(next);
+        throw;
     }
+    running.clear();
+}
+
+void MainThreadMailbox::keepForNextDrain(std::size_t firstNotRun) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pending.insert(pending.begin(),
+                       std::make_move_iterator(running.begin() + static_cast<long>(firstNotRun)),
+                       std::make_move_iterator(running.end()));
+    }
+    running.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -12,10 +13,14 @@ class MainThreadMailbox {
 
     void post(Work work);
     // Main thread only, never from inside a closure. Runs the closures posted before
-    // the call; closures they post wait for the next drain.
+    // the call; closures they post wait for the next drain. When a closure throws,
+    // the exception goes on to the caller and the closures behind it wait for the
+    // next drain, still ahead of later posts.
     void drain();
 
   private:
+    void keepForNextDrain(std::size_t firstNotRun);
+
     std::mutex lock;
     std::vector<Work> pending;
     // Kept between drains so that a steady stream of posts does not reallocate.

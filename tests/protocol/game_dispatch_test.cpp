@@ -132,6 +132,13 @@ TEST(GameDispatch, EntitiesAreCreatedByKindAndKeepTheirClass) {
     EXPECT_EQ(alice->getType(), kCharacter);
 }
 
+TEST(GameDispatch, EntityMessagesWithoutAStateOrWithAWrongHeaderAreIgnored) {
+    GameFixture fixture;
+    fixture.game.serverInput("xalice_1_1_*xbob_1_.0_0_0_none_1_0/0/_*xeve_1_6_9_.0_0_0_none_1_0/0/_*l*");
+    EXPECT_EQ(fixture.game.getEntity(0), nullptr);
+    EXPECT_THAT(fixture.view.calls, ElementsAre("loading done"));
+}
+
 TEST(GameDispatch, UnnamedCharactersAndPlainEntitiesAreParkedButTowersStay) {
     GameFixture fixture;
     Game& game = fixture.game;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -26,16 +27,22 @@ TEST(MainThreadMailbox, RunsWhatWasPostedInOrderAndLeavesLaterPostsForTheNextDra
     EXPECT_THAT(ran, ElementsAre(1, 2, 3));
 }
 
-TEST(MainThreadMailbox, AThrowingClosureRunsOnce) {
+// The thrower runs once; what was posted behind it is neither lost nor overtaken by later posts.
+TEST(MainThreadMailbox, AThrowingClosureRunsOnceAndTheWorkBehindItWaits) {
     MainThreadMailbox mailbox;
     int runs = 0;
+    std::vector<int> ran;
     mailbox.post([&] {
         ++runs;
         throw std::runtime_error("fails");
     });
+    mailbox.post([&] { ran.push_back(1); });
     EXPECT_THROW(mailbox.drain(), std::runtime_error);
+    EXPECT_TRUE(ran.empty());
+    mailbox.post([&] { ran.push_back(2); });
     mailbox.drain();
     EXPECT_EQ(runs, 1);
+    EXPECT_THAT(ran, ElementsAre(1, 2));
 }
 
 // Posting threads never lose or reorder their own work while the main thread drains.
