@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -39,7 +38,7 @@ constexpr const char* kMaterialName = "imgui";
 constexpr const char* kFontFiles[] = {"../data/Inter-Regular.ttf", "../data/Inter-Bold.ttf"};
 constexpr int kLargestFontPixels = 72;
 
-// The GUI library refuses a frame without time; the engine's first frame may report none.
+// The GUI library aborts on a frame without time, so it never gets one.
 constexpr float kShortestFrameSeconds = 1.0e-4f;
 constexpr float kDpiScaleTolerance = 1.0e-6f;
 

@@ -16,6 +16,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/input.h"
 #include "engine/input_feed.h"
+#include "engine/materials.h"
 #include "engine/mesh_dynamic.h"
 #include "engine/render.h"
 #include "engine/render_recorder.h"
@@ -106,7 +107,8 @@ void beginPlainWindow(const char* name, ImVec2 min, ImVec2 size) {
     ImGui::Begin(name, nullptr, kPlainWindow);
 }
 
-// A window that draws one filled rectangle clipped exactly to `rect`, and optionally a picture.
+// A window that draws one filled rectangle clipped exactly to it, and optionally a picture in its
+// top left corner.
 void drawPanel(const char* name, ImVec2 min, ImVec2 max, ImTextureID picture = nullptr) {
     beginPlainWindow(name, min, ImVec2(max.x - min.x, max.y - min.y));
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -182,7 +184,21 @@ TEST_F(ImguiImplUnigineTest, TwoWindowsDrawTheirCommandsWithTheirScissorsAndText
         EXPECT_EQ(draw.state.polygonCull, RenderState::CULL_NONE);
         EXPECT_EQ(draw.state.depthFunc, RenderState::DEPTH_NONE);
         EXPECT_EQ(draw.state.viewport, (RenderState::Viewport{0, 0, 1920, 1080}));
+        EXPECT_NE(draw.target, nullptr);
     }
+
+    // Display pixels, y down, onto clip space; the "imgui" material's pass draws them.
+    const RenderRecorder::Draw& first = draws()[0];
+    EXPECT_EQ(first.projection(0, 0), 2.0f / kDisplayWidth);
+    EXPECT_EQ(first.projection(0, 3), -1.0f);
+    EXPECT_EQ(first.projection(1, 1), -2.0f / kDisplayHeight);
+    EXPECT_EQ(first.projection(1, 3), 1.0f);
+    ASSERT_TRUE(first.material);
+    EXPECT_EQ(first.material->getParent(), engine::Materials::findManualMaterial("imgui"));
+    EXPECT_EQ(first.pass, first.material->getRenderPass("imgui"));
+    // The scene's render state comes back afterwards.
+    EXPECT_EQ(RenderState::getPending().polygonCull, RenderState::CULL_BACK);
+    EXPECT_FALSE(RenderState::getPending().fragmentTextures[0]);
 }
 
 // 20,000 squares of 4 vertices each: the GUI library's 16-bit indices make it start new
@@ -445,20 +461,32 @@ TEST_F(ImguiImplUnigineTest, AGrabbedMouseLeavesPointerModifiersAndControlsAlone
     frame([] {}, [] { InputFeed::mouseMoved(kClientOrigin + engine::ivec2(10, 20)); });
     Input::setMouseHandle(Input::MOUSE_HANDLE_GRAB);
     engine::ControlsApp::setEnabled(false);
-    ImGuiIO seen;
-    frame([&] { seen = ImGui::GetIO(); },
-          [] {
-              InputFeed::mouseMoved(kClientOrigin + engine::ivec2(500, 600));
-              InputFeed::mouseWheel(3, 1);
-              InputFeed::keyDown(Input::KEY_LEFT_SHIFT);
-          });
-    EXPECT_EQ(seen.MousePos.x, 10.0f);
-    EXPECT_EQ(seen.MousePos.y, 20.0f);
-    EXPECT_EQ(seen.MouseWheel, 0.0f);
-    EXPECT_FALSE(seen.KeyShift);
+    // The display still follows the window.
+    window()->reportGeometry(kClientOrigin, {1280, 720}, {1280, 720});
+    struct {
+        ImVec2 mouse;
+        float wheel = 0.0f;
+        bool shift = false;
+        ImVec2 display;
+    } seen;
+    frame(
+        [&] {
+            const ImGuiIO& io = ImGui::GetIO();
+            seen = {io.MousePos, io.MouseWheel, io.KeyShift, io.DisplaySize};
+        },
+        [] {
+            InputFeed::mouseMoved(kClientOrigin + engine::ivec2(500, 600));
+            InputFeed::mouseWheel(3, 1);
+            InputFeed::keyDown(Input::KEY_LEFT_SHIFT);
+        });
+    EXPECT_EQ(seen.mouse.x, 10.0f);
+    EXPECT_EQ(seen.mouse.y, 20.0f);
+    EXPECT_EQ(seen.wheel, 0.0f);
+    EXPECT_FALSE(seen.shift);
     EXPECT_FALSE(engine::ControlsApp::isEnabled());
     EXPECT_EQ(Input::getMouseHandle(), Input::MOUSE_HANDLE_GRAB);
-    EXPECT_EQ(seen.DisplaySize.x, kDisplayWidth);
+    EXPECT_EQ(seen.display.x, 1280.0f);
+    EXPECT_EQ(seen.display.y, 720.0f);
 }
 
 // A sample of the style's sizes: single values, both halves of pairs, and the minimum window size.
