@@ -60,9 +60,6 @@ class connection {
     void decreasePingTimer(float milliseconds) { pingCountdown -= milliseconds; }
     void resetPingTimer() { pingCountdown = kPingIntervalMs; }
 
-    // Dotted text of the server's address; empty when the host did not resolve.
-    const std::string& getServerAddress() const { return serverAddress; }
-
   private:
     void resolveHost(const std::string& host);
     void initSendSocket(int port);
