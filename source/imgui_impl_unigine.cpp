@@ -321,14 +321,13 @@ void fillMesh(const ImDrawData& drawData) {
     mesh.flushIndices();
 }
 
-// A GUI texture id is the address of an engine texture that the interface keeps alive for the
-// run; the handle made for it here does not own it.
+// A GUI texture id is the address of an engine texture; the atlas's and an empty one mean the
+// font texture.
 engine::TexturePtr textureFor(ImTextureID id) {
     if (id == nullptr || id == ImGui::GetIO().Fonts->TexID) {
         return backend->fontTexture;
     }
-    return engine::TexturePtr(std::shared_ptr<engine::Texture>(std::shared_ptr<engine::Texture>(),
-                                                               static_cast<engine::Texture*>(id)));
+    return static_cast<engine::Texture*>(id)->getPtr();
 }
 
 void drawCommands(const ImDrawData& drawData) {
