@@ -2,6 +2,7 @@
 
 #include "engine/controls.h"
 #include "engine/input.h"
+#include "engine/main_thread.h"
 
 namespace engine {
 namespace {
@@ -53,10 +54,12 @@ bool ControlsApp::isStateKey(int state, int key) {
 }
 
 int ControlsApp::getState(int state) {
+    ENGINE_ASSERT_MAIN_THREAD();
     return states().get(state);
 }
 
 int ControlsApp::clearState(int state) {
+    ENGINE_ASSERT_MAIN_THREAD();
     return states().clear(state);
 }
 

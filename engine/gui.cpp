@@ -4,6 +4,7 @@
 
 #include "engine/input.h"
 #include "engine/input_state.h"
+#include "engine/main_thread.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ int Gui::getMouseY() const {
 }
 
 void Gui::addChild(const WidgetPtr& widget, int flags) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!widget) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/input_device.h"
 #include "engine/input_state.h"
+#include "engine/main_thread.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,7 @@ ivec2 Input::getMousePosition() {
 }
 
 void Input::setMousePosition(const ivec2& desktopPosition) {
+    ENGINE_ASSERT_MAIN_THREAD();
     state().mousePosition = desktopPosition;
     if (state().device != nullptr) {
         state().device->warpMouse(desktopPosition);
@@ -77,6 +79,7 @@ Input::MOUSE_HANDLE Input::getMouseHandle() {
 }
 
 void Input::setMouseHandle(MOUSE_HANDLE handle) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (handle != MOUSE_HANDLE_GRAB && handle != MOUSE_HANDLE_SOFT && handle != MOUSE_HANDLE_USER) {
         return;
     }
@@ -92,6 +95,7 @@ bool Input::isMouseGrab() {
 }
 
 const char* Input::getClipboard() {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (state().device != nullptr) {
         state().clipboard = state().device->getClipboard();
     }
@@ -99,6 +103,7 @@ const char* Input::getClipboard() {
 }
 
 void Input::setClipboard(const char* text) {
+    ENGINE_ASSERT_MAIN_THREAD();
     state().clipboard = text != nullptr ? text : "";
     if (state().device != nullptr) {
         state().device->setClipboard(state().clipboard);

@@ -6,6 +6,7 @@
 #include "engine/controls_app.h"
 #include "engine/gui.h"
 #include "engine/input_state.h"
+#include "engine/main_thread.h"
 #include "engine/sdl/utf8_decoder.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ InputGamePad* gamePad(int slot) {
 }  // namespace
 
 void InputFeed::beginFrame() {
+    ENGINE_ASSERT_MAIN_THREAD();
     clearEdges(state().keys);
     clearEdges(state().mouseButtons);
     state().wheel = 0;
@@ -100,6 +102,7 @@ void InputFeed::setClientOrigin(ivec2 desktopPosition) {
 }
 
 void InputFeed::keyDown(int key, bool repeat) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!isKey(key) || key >= KEY_ANY_SHIFT) {
         return;
     }
@@ -120,6 +123,7 @@ void InputFeed::keyUp(int key) {
 }
 
 void InputFeed::mouseButtonDown(int button) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (isMouseButton(button) && change(state().mouseButtons, button, true)) {
         const GuiPtr& gui = Gui::getCurrent();
         gui->setMouseButtons(gui->getMouseButtons() | guiButtonBit(button));
@@ -147,6 +151,7 @@ void InputFeed::mouseWheel(int vertical, int horizontal) {
 }
 
 void InputFeed::textInput(unsigned int codePoint) {
+    ENGINE_ASSERT_MAIN_THREAD();
     state().textPressEvent.run(codePoint);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data_folder.h"
+#include "engine/main_thread.h"
 #include "engine/render_recorder.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ Event<>& Render::getEventEndScreen() {
 }
 
 RenderTargetPtr Render::getTemporaryRenderTarget() {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto& pool = frame().freeTargets;
     if (pool.empty()) {
         return RenderTarget::create();
@@ -42,6 +44,7 @@ RenderTargetPtr Render::getTemporaryRenderTarget() {
 }
 
 void Render::releaseTemporaryRenderTarget(const RenderTargetPtr& target) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!target) {
         return;
     }
@@ -54,6 +57,7 @@ void Render::releaseTemporaryRenderTarget(const RenderTargetPtr& target) {
 }
 
 bool Render::loadSettings(const char* path) {
+    ENGINE_ASSERT_MAIN_THREAD();
     frame().settingsPath = DataFolder::resolve(path != nullptr ? path : "");
     const std::string& resolved = frame().settingsPath;
     std::error_code error;
@@ -85,6 +89,7 @@ RenderRecorder& Render::getRecorder() {
 }
 
 void Render::draw(const RenderDraw& draw) {
+    ENGINE_ASSERT_MAIN_THREAD();
     getDevice().draw(draw);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/main_thread.h"
 #include "engine/render.h"
 
 namespace engine {
@@ -30,10 +31,12 @@ float unit(float value) {
 }  // namespace
 
 void RenderState::saveState() {
+    ENGINE_ASSERT_MAIN_THREAD();
     stack().saved.push_back(pending());
 }
 
 void RenderState::restoreState() {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (stack().saved.empty()) {
         pending() = {};
     } else {
@@ -90,6 +93,7 @@ void RenderState::setTexture(int bind, int slot, const Ptr<Texture>& texture) {
 }
 
 void RenderState::flushStates() {
+    ENGINE_ASSERT_MAIN_THREAD();
     Render::getDevice().applyState(pending());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/renderer.h"
 
+#include "engine/main_thread.h"
 #include "engine/render.h"
 #include "engine/texture.h"
 
@@ -23,6 +24,7 @@ const Ptr<Texture>& Renderer::getTextureColor() {
 }
 
 void Renderer::setProjection(const mat4& projection) {
+    ENGINE_ASSERT_MAIN_THREAD();
     current().projection = projection;
     Render::getDevice().setProjection(projection);
 }
@@ -33,6 +35,7 @@ const mat4& Renderer::getProjection() {
 
 void Renderer::setShaderParameters(int pass, const Ptr<Shader>& shader, const Ptr<Material>& material,
                                    bool /*overrideMaterial*/) {
+    ENGINE_ASSERT_MAIN_THREAD();
     Render::getDevice().useShader(pass, shader, material);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/data_folder.h"
+#include "engine/main_thread.h"
 #include "engine/sound_attenuation.h"
 #include "engine/sound_device.h"
 
@@ -59,6 +60,7 @@ void SoundVoice::setMaxDistance(float distance) {
 }
 
 void SoundVoice::play() {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (isPlaying() || isOwnerGone()) {
         return;
     }
@@ -69,6 +71,7 @@ void SoundVoice::play() {
 }
 
 void SoundVoice::stop() {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!playing_) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/main_thread.h"
+
 namespace engine {
 namespace {
 
@@ -21,6 +23,7 @@ int Texture::getNumLoads() {
 }
 
 bool Texture::create2D(int width, int height, int format, int flags) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (format != FORMAT_RGBA8 || !pixels_.create2D(width, height, format)) {
         return false;
     }
@@ -35,6 +38,7 @@ void Texture::usePlaceholder() {
 }
 
 bool Texture::load(const char* path, int flags) {
+    ENGINE_ASSERT_MAIN_THREAD();
     ++loadCount();
     flags_ = flags;
     if (!pixels_.load(path) || !pixels_.convertToFormat(Image::FORMAT_RGBA8)) {
@@ -46,6 +50,7 @@ bool Texture::load(const char* path, int flags) {
 }
 
 bool Texture::setBlob(const BlobPtr& blob) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!blob || !pixels_.isLoaded() || blob->getData() == nullptr || blob->getSize() < pixels_.getSize()) {
         return false;
     }
@@ -55,6 +60,7 @@ bool Texture::setBlob(const BlobPtr& blob) {
 }
 
 bool Texture::setImage(const ImagePtr& image) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!image || !image->isLoaded() || image->getType() != Image::IMAGE_2D) {
         return false;
     }
@@ -69,6 +75,7 @@ Ptr<Texture> Texture::getPtr() {
 }
 
 void Texture::deleteLater() {
+    ENGINE_ASSERT_MAIN_THREAD();
     pixels_.clear();
     markDeleted();
 }
