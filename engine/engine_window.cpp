@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/displays.h"
 #include "engine/window_device.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ void EngineWindow::setClientSize(const ivec2& size) {
         return;
     }
     clientSize_ = clamped;
-    renderSize_ = clamped;
+    if (!coversDisplay_) {
+        renderSize_ = clamped;
+    }
 }
 
 void EngineWindow::setClientPosition(const ivec2& position) {
@@ -44,6 +47,11 @@ void EngineWindow::setBordersEnabled(bool enabled) {
     if (device_ != nullptr) {
         device_->setBordered(enabled);
     }
+}
+
+void EngineWindow::coverDisplay(bool cover) {
+    coversDisplay_ = cover;
+    renderSize_ = cover ? Displays::getResolution(0) : clientSize_;
 }
 
 void EngineWindow::reportGeometry(const ivec2& clientPosition, const ivec2& clientSize,

@@ -38,6 +38,10 @@ class EngineWindow : public EngineObject {
     void setDevice(WindowDevice* device) { device_ = device; }
 
   protected:
+    // Without a device, a window that covers its display draws at the display's resolution and
+    // keeps the size and position it was given for when it leaves.
+    void coverDisplay(bool cover);
+
     WindowDevice* device_ = nullptr;
 
   private:
@@ -48,6 +52,7 @@ class EngineWindow : public EngineObject {
     bool resizable_ = true;
     bool borders_ = true;
     float dpiScale_ = 1.0f;
+    bool coversDisplay_ = false;
 };
 
 using EngineWindowPtr = Ptr<EngineWindow>;

@@ -9,6 +9,8 @@ void EngineWindowViewport::enableFullscreen(int /*display*/, int /*mode*/) {
     fullscreen_ = true;
     if (device_ != nullptr) {
         device_->setFullscreen(true);
+    } else {
+        coverDisplay(true);
     }
 }
 
@@ -16,6 +18,8 @@ void EngineWindowViewport::disableFullscreen() {
     fullscreen_ = false;
     if (device_ != nullptr) {
         device_->setFullscreen(false);
+    } else {
+        coverDisplay(false);
     }
 }
 

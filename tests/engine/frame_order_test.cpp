@@ -131,11 +131,18 @@ TEST_F(FrameOrderTest, HeadlessStartGivesAVirtualDisplayAndAWindowThatKeepsItsSe
     window->setResizable(false);
     window->setClientSize(engine::ivec2(1280, 720));
     window->setClientPosition(engine::ivec2(320, 180));
-    window->enableFullscreen(-1, -1);
     EXPECT_FALSE(window->isResizable());
     EXPECT_EQ(window->getClientRenderSize(), engine::ivec2(1280, 720));
     EXPECT_EQ(window->getClientPosition(), engine::ivec2(320, 180));
+
+    // Fullscreen draws at the display's size; the size set meanwhile is the one it leaves with.
+    window->enableFullscreen(-1, -1);
     EXPECT_TRUE(window->isFullscreen());
+    EXPECT_EQ(window->getClientRenderSize(), engine::ivec2(1920, 1080));
+    window->setClientSize(engine::ivec2(1600, 900));
+    EXPECT_EQ(window->getClientRenderSize(), engine::ivec2(1920, 1080));
+    window->disableFullscreen();
+    EXPECT_EQ(window->getClientRenderSize(), engine::ivec2(1600, 900));
     window->setClientSize(engine::ivec2(0, -5));
     EXPECT_EQ(window->getClientSize(), engine::ivec2(1, 1));
     EXPECT_EQ(engine::Displays::getResolution(0), engine::ivec2(1920, 1080));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/node_dummy.h"
 #include "engine/object_mesh_static.h"
 #include "engine/object_text.h"
@@ -157,6 +159,15 @@ TEST_F(NodeTest, CloneIsADeepIndependentCopy) {
     copiedText->setText("changed");
     EXPECT_EQ(text->getText(), "card");
     EXPECT_EQ(World::getNumNodes(), 4);
+}
+
+TEST(MainThreadTest, EngineCallsOffTheMainThreadStopADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check the thread";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { NodeDummy::create(); }).join(), "main thread");
+#endif
 }
 
 }  // namespace
