@@ -6,21 +6,18 @@
 namespace engine {
 namespace {
 
-// Until an engine starts, whoever calls first is the main thread (tests that build scenes
-// without starting the engine).
-std::atomic<std::thread::id>& owner() {
-    static std::atomic<std::thread::id> id{std::this_thread::get_id()};
-    return id;
-}
+// Until an engine starts and claims it, the main thread is the one that started the program:
+// this runs during static initialisation, before main().
+std::atomic<std::thread::id> owner{std::this_thread::get_id()};
 
 }  // namespace
 
 void MainThread::claim() {
-    owner().store(std::this_thread::get_id());
+    owner.store(std::this_thread::get_id());
 }
 
 bool MainThread::isCurrent() {
-    return owner().load() == std::this_thread::get_id();
+    return owner.load() == std::this_thread::get_id();
 }
 
 }  // namespace engine

@@ -86,10 +86,12 @@ void Material::setTextureImage(int slot, const ImagePtr& image) {
     }
     // A copy: the caller may go on changing its image on another thread.
     images_[slot] = Image::create(image);
-    TexturePtr texture = Texture::create();
-    if (texture->setImage(images_[slot])) {
-        textures_[slot] = texture;
+    // The slot's texture is reused, so repeated updates (the fog) upload into one texture.
+    TexturePtr& texture = textures_[slot];
+    if (!texture) {
+        texture = Texture::create();
     }
+    texture->setImage(images_[slot]);
 }
 
 void Material::setTexturePath(int slot, const std::string& path) {

@@ -1,6 +1,9 @@
 #include "engine/headless/headless_backend.h"
 
+#include <cstdio>
+
 #include "engine/displays.h"
+#include "engine/engine_options.h"
 #include "engine/input_feed.h"
 #include "engine/object.h"
 #include "engine/window_manager.h"
@@ -8,7 +11,11 @@
 
 namespace engine::headless {
 
-bool HeadlessBackend::start(const EngineOptions& /*options*/) {
+bool HeadlessBackend::start(const EngineOptions& options) {
+    if (!options.screenshot.empty()) {
+        std::printf("Engine: no screenshot without a window; \"%s\" is not written\n",
+                    options.screenshot.c_str());
+    }
     Displays::setDisplay(Displays::kHeadlessResolution, Displays::kHeadlessDpi);
     window_ = makePtr<EngineWindowViewport>();
     WindowManager::setMainWindow(window_);

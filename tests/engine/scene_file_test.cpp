@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/game.h"
+#include "engine/image.h"
 #include "engine/materials.h"
 #include "engine/node_reference.h"
 #include "engine/object_mesh_skinned.h"
@@ -134,6 +135,28 @@ TEST_F(SceneFileTest, MaterialsResolveOnePathRuleAndInherit) {
     EXPECT_EQ(child->getRenderPass("imgui"), 0);
     EXPECT_EQ(child->getRenderPass("shadow"), -1);
     EXPECT_FALSE(engine::Materials::findManualMaterial("unknown"));
+}
+
+TEST_F(SceneFileTest, TextureImagesAreCopiedIntoOneTexturePerSlot) {
+    auto material = engine::Materials::findMaterialByPath("red.mat");
+    ASSERT_TRUE(material);
+    auto image = engine::Image::create();
+    ASSERT_TRUE(image->create2D(4, 8, engine::Image::FORMAT_RGBA8));
+    material->setTextureImage(0, image);
+    const engine::TexturePtr first = material->getTexture(0);
+    ASSERT_TRUE(first);
+    const auto revision = first->getRevision();
+
+    image->set2D(0, 0, engine::Image::Pixel{255, 255, 255, 128});
+    EXPECT_NE(material->getTextureImage(0)->get2D(0, 0).a, 128);  // the material kept a copy
+    ASSERT_TRUE(image->convertToType(engine::Image::IMAGE_3D));
+    material->setTextureImage(0, image);
+    EXPECT_EQ(material->getTexture(0), first);
+    EXPECT_EQ(material->getTextureImage(0)->getType(), engine::Image::IMAGE_3D);
+    EXPECT_EQ(first->getRevision(), revision);  // a 3D picture is sampled from the image only
+    image->create2D(4, 4, engine::Image::FORMAT_RGBA8);
+    material->setTextureImage(0, image);
+    EXPECT_GT(first->getRevision(), revision);
 }
 
 TEST_F(SceneFileTest, EngineStartLoadsTheWorldFileWithItsCamera) {

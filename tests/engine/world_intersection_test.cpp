@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/node_dummy.h"
+#include "engine/object_mesh_dynamic.h"
 #include "engine/object_mesh_static.h"
 #include "engine/world.h"
 #include "scene_test_support.h"
@@ -82,6 +83,24 @@ TEST_F(WorldIntersectionTest, FollowsScaleAndMissesOutsideTheSegment) {
     EXPECT_FALSE(World::getIntersection(vec3(0, 0, 0), vec3(100, 0, 0), 0, hit_));
     // Without a result object the hit is still returned.
     EXPECT_EQ(World::getIntersection(vec3(0, 0, 0), vec3(100, 0, 0), 1, {}), cubes_[1]);
+}
+
+TEST_F(WorldIntersectionTest, GeneratedCylinderIsClosedAndStandsOnItsBase) {
+    engine::MeshPtr mesh = engine::Mesh::create();
+    ASSERT_EQ(mesh->addCylinderSurface("cylinder_surface", 3.75f, 0.125f, 1, 32), 0);
+    const auto& surface = mesh->getSurface(0);
+    EXPECT_NEAR(surface.boundMax.x, 3.75f, 1e-5f);
+    EXPECT_NEAR(surface.boundMin.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(surface.boundMax.z, 0.125f, 1e-6f);
+
+    auto pedestal = engine::ObjectMeshDynamic::create(mesh);
+    pedestal->setWorldPosition(vec3(0, 20, 0));
+    // Down the axis onto the top cap, and sideways onto the wall.
+    EXPECT_EQ(World::getIntersection(vec3(0, 20, 5), vec3(0, 20, -5), 1, hit_), pedestal);
+    EXPECT_NEAR(hit_->getPoint().z, 0.125f, 1e-5f);
+    EXPECT_NEAR(hit_->getNormal().z, 1.0f, 1e-5f);
+    EXPECT_EQ(World::getIntersection(vec3(10, 20, 0.06f), vec3(-10, 20, 0.06f), 1, hit_), pedestal);
+    EXPECT_NEAR(hit_->getPoint().x, 3.75f, 0.02f);
 }
 
 }  // namespace
