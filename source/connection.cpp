@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console_output.h"
+#include "control_characters.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void connection::receiveLoop() {
     }
     const UdpSocket::Endpoint keyDestination{*address, static_cast<std::uint16_t>(keyPort)};
     const std::string lastText = stopFlag ? std::string() : receiveDatagrams(socket, key, keyDestination);
-    ConsoleOutput::write("what? done already? <" + lastText + ">\n");
+    ConsoleOutput::write("what? done already? <" + escapeControlCharacters(lastText) + ">\n");
     {
         std::lock_guard<std::mutex> guard(loopLock);
         receiveSocket = nullptr;

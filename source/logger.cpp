@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "console_output.h"
+#include "control_characters.h"
 #include "decimal_text.h"
 
 namespace {
@@ -15,27 +16,6 @@ std::string localTimeOfDay() {
         std::strftime(text, sizeof text, "%H:%M:%S", &parts);
     }
     return text;
-}
-
-// Log lines must stay one line each, whatever a message carries.
-void appendEscaped(std::string& line, std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            line += c;
-        } else if (c == '\n') {
-            line += "\\n";
-        } else if (c == '\r') {
-            line += "\\r";
-        } else if (c == '\t') {
-            line += "\\t";
-        } else {
-            line += "\\x";
-            line += hexDigits[byte >> 4];
-            line += hexDigits[byte & 15];
-        }
-    }
 }
 
 std::string_view fileName(std::string_view path) {
@@ -68,11 +48,11 @@ void logger::log(std::string_view message, std::string_view function, std::strin
     head += "] ";
 
     std::string escapedMessage;
-    appendEscaped(escapedMessage, message);
+    appendEscapingControlCharacters(escapedMessage, message);
     std::string escapedFunction;
-    appendEscaped(escapedFunction, function);
+    appendEscapingControlCharacters(escapedFunction, function);
     std::string escapedFile;
-    appendEscaped(escapedFile, fileName(file));
+    appendEscapingControlCharacters(escapedFile, fileName(file));
 
     std::string text = padLeft(head, 19);
     text += padRight(escapedMessage, 60);

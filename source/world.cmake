@@ -7,6 +7,7 @@ set(BRACKWATER_WORLD_SOURCES
   collision_solid.cpp
   column_point.cpp
   console_output.cpp
+  control_characters.cpp
   decimal_text.cpp
   fast_math.cpp
   footprint.cpp

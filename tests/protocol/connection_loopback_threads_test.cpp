@@ -212,6 +212,20 @@ TEST_F(ConnectionLoopback, AServerThatHasGoneEndsTheLoop) {
                 HasSubstr("Error: sendto failed with error code " + std::to_string(ECONNREFUSED) + "\n"));
 }
 
+TEST_F(ConnectionLoopback, TheLastDatagramIsPrintedWithItsControlCharactersEscaped) {
+    connect();
+    ASSERT_TRUE(server.send("e0*\x1b[2J\n"));
+    ASSERT_TRUE(drainUntilCalls(1));
+    server.shutDown();
+    ::testing::internal::CaptureStdout();
+    for (int attempt = 0; attempt < 20 && game->isConnected(); ++attempt) {
+        game->sendChat("SGk=", true);
+        std::this_thread::sleep_for(10ms);
+    }
+    game.reset();
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("what? done already? <e0*\\x1b[2J\\n>\n"));
+}
+
 TEST_F(ConnectionLoopback, AKeyToAServerThatIsNotThereEndsTheLoop) {
     server.shutDown();
     ::testing::internal::CaptureStdout();
