@@ -126,29 +126,26 @@ void Node::setWorldTransform(const mat4& world) {
 }
 
 const mat4& Node::getWorldTransform() const {
-    if (worldDirty_) {
-        world_ = parent_ != nullptr ? parent_->getWorldTransform() * getTransform() : getTransform();
-        worldDirty_ = false;
+    static uint64_t lastStamp = 0;
+    if (parent_ != nullptr) {
+        const mat4& parentWorld = parent_->getWorldTransform();
+        if (localChanged_ || parentStampSeen_ != parent_->worldStamp_) {
+            world_ = parentWorld * getTransform();
+            parentStampSeen_ = parent_->worldStamp_;
+            localChanged_ = false;
+            worldStamp_ = ++lastStamp;
+        }
+    } else if (localChanged_ || parentStampSeen_ != 0) {
+        world_ = getTransform();
+        parentStampSeen_ = 0;
+        localChanged_ = false;
+        worldStamp_ = ++lastStamp;
     }
     return world_;
 }
 
 mat4 Node::getIWorldTransform() const {
     return getWorldTransform().inverseAffine();
-}
-
-void Node::invalidateWorld() {
-    // A dirty node's descendants are dirty already: they cannot be clean before it is.
-    if (worldDirty_) {
-        return;
-    }
-    worldDirty_ = true;
-    for (const NodePtr& child : children_) {
-        child->invalidateWorld();
-    }
-    if (Node* owned = getOwnedContent()) {
-        owned->invalidateWorld();
-    }
 }
 
 bool Node::isAncestorOf(const Node& node) const {

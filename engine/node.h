@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,7 +126,8 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
 
     void attachTo(Node* parent, bool listed);
     void detach();
-    void invalidateWorld();
+    // The local transform or the parent changed; the world transform is rebuilt when read.
+    void invalidateWorld() { localChanged_ = true; }
     bool isAncestorOf(const Node& node) const;
     void markSubtreeDeleted();
 
@@ -138,8 +140,13 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     Node* parent_ = nullptr;
     bool listedInParent_ = false;
     std::vector<NodePtr> children_;
+    // The world transform is cached with a stamp unique across all nodes; it is stale when the
+    // local transform changed or the parent's stamp is not the one it was built from. Moving a
+    // parent therefore costs nothing until its descendants are read.
     mutable mat4 world_;
-    mutable bool worldDirty_ = true;
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t parentStampSeen_ = 0;
+    mutable bool localChanged_ = true;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
 };
