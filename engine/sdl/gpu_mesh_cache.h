@@ -20,7 +20,6 @@ class GpuMeshCache {
     // Null when the geometry is empty.
     const GpuMesh* meshFor(const std::shared_ptr<const void>& owner, uint64_t revision, const Builder& build);
     void collect();
-    int size() const { return static_cast<int>(entries_.size()); }
 
   private:
     struct Entry {

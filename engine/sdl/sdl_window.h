@@ -34,7 +34,6 @@ class SdlWindow {
     void setResizable(bool resizable);
     void setBordersEnabled(bool enabled);
     void setFullscreen(bool fullscreen);
-    bool isFullscreen() const;
     bool isMinimized() const;
     bool hasKeyboardFocus() const;
 

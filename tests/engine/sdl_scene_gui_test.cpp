@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -136,7 +137,8 @@ TEST_F(SdlSceneTest, TheCurrentPlayerSeesEnabledObjectsOnly) {
     underHidden->setParent(hiddenParent);
     const ObjectMeshStaticPtr behind = box({0, -12, 0}, {1, 1, 1, 1});
     frame();
-    EXPECT_EQ(backend_->devices().scene().lastInstances(), 1) << "hidden and out-of-view objects cost no draw";
+    EXPECT_EQ(backend_->devices().scene().lastInstances(), 1)
+        << "hidden and out-of-view objects cost no draw";
     const Rgb middle = at(kWindow.x / 2, kWindow.y / 2);
     EXPECT_GT(middle.r, 100) << middle;  // a side face, lit from above at a slant
     EXPECT_LT(middle.g + middle.b, 40) << middle;
@@ -248,6 +250,31 @@ TEST_F(SdlSceneTest, TheEndOfScreenPassDrawsADynamicMeshClippedByItsScissor) {
     EXPECT_TRUE(at(315, 212).near(kBackground, 2)) << at(315, 212);
     EXPECT_TRUE(at(101, 101).near({255, 0, 255}, 2)) << "the sprite is on top " << at(101, 101);
     EXPECT_TRUE(at(106, 106).near({255, 255, 0}, 2)) << at(106, 106);
+}
+
+TEST_F(SdlSceneTest, TheMainWindowObjectDrivesTheSdlWindow) {
+    const EngineWindowViewportPtr window = WindowManager::getMainWindow();
+    ASSERT_TRUE(window);
+    SDL_Window* sdlWindow = backend_->devices().window().handle();
+    window->setClientSize({400, 300});
+    window->setResizable(false);
+    window->setBordersEnabled(true);
+    backend_->pumpEvents();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    EXPECT_EQ(window->getClientSize(), ivec2(400, 300)) << "the object reports what SDL has";
+    EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE, 0u);
+
+    window->enableFullscreen(-1, -1);
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    window->disableFullscreen();
+    EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    window->setClientSize(kWindow);
+    backend_->pumpEvents();
+    EXPECT_EQ(window->getClientRenderSize(), kWindow);
 }
 
 // The whole loop as the program runs it: the default backend, three frames, and the last one
