@@ -16,16 +16,27 @@ const nlohmann::json* member(const nlohmann::json& object, const char* key) {
     return found != object.end() ? &*found : nullptr;
 }
 
+// Finite and within float range; anything else would turn into an infinity.
+bool toFloat(const nlohmann::json& value, float& out) {
+    if (!value.is_number()) {
+        return false;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(number);
+    return true;
+}
+
 bool readNumbers(const nlohmann::json* value, float* out, size_t count) {
     if (value == nullptr || !value->is_array() || value->size() != count) {
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
-        const nlohmann::json& item = (*value)[i];
-        if (!item.is_number() || !std::isfinite(item.get<double>())) {
+        if (!toFloat((*value)[i], out[i])) {
             return false;
         }
-        out[i] = item.get<float>();
     }
     return true;
 }
@@ -52,13 +63,8 @@ bool JsonFile::read(const std::string& path, const char* what, nlohmann::json& d
 
 float JsonFile::getFloat(const nlohmann::json& object, const char* key, float fallback) {
     const nlohmann::json* value = member(object, key);
-    if (value == nullptr || !value->is_number()) {
-        return fallback;
-    }
-    const double number = value->get<double>();
-    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()
-               ? static_cast<float>(number)
-               : fallback;
+    float number = 0.0f;
+    return value != nullptr && toFloat(*value, number) ? number : fallback;
 }
 
 int JsonFile::getInt(const nlohmann::json& object, const char* key, int fallback) {

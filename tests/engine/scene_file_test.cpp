@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/game.h"
 #include "engine/image.h"
 #include "engine/materials.h"
+#include "engine/node_file.h"
 #include "engine/node_reference.h"
 #include "engine/object_mesh_skinned.h"
 #include "engine/object_mesh_static.h"
@@ -197,6 +201,74 @@ TEST_F(SceneFileTest, ShippedDataLoadsWithoutWarnings) {
     EXPECT_TRUE(engine::Render::loadSettings("../data/highhighhigh.render"));
     EXPECT_EQ(engine::RenderPreset::getCurrent().samples, 4);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
+
+namespace {
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string nested(int depth) {
+    std::string text = R"({"type": "dummy"})";
+    for (int i = 0; i < depth; ++i) {
+        text = R"({"type": "dummy", "children": [)" + text + "]}";
+    }
+    return text;
+}
+
+// Data files come from outside: none of these may crash, hang or load a half-read value.
+TEST_F(SceneFileTest, MalformedFilesLoadWhatIsSoundAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::string root;
+        int expectedNodes;  // -1: no tree at all
+    };
+    const Case cases[] = {
+        {"not an object", "5", -1},
+        {"no type", R"({"name": "x"})", -1},
+        {"children not a list", R"({"type": "dummy", "children": 3})", 1},
+        {"bad child kept out", R"({"type": "dummy", "children": [7, {"type": "dummy"}]})", 2},
+        {"values of the wrong kind",
+         R"({"type": "dummy", "position": [1, "a", 2], "scale": 4, "enabled": 1})", 1},
+        {"number beyond a float", R"({"type": "dummy", "position": [1e300, 0, 0], "scale": [1, 1, -1e39]})",
+         1},
+        {"number beyond any float refuses the file", R"({"type": "dummy", "position": [1e999, 0, 0]})", -1},
+        {"surface out of range",
+         R"({"type": "mesh_static", "mesh": "unit_cube.mesh", "surfaces": [{"index": 9}]})", 1},
+        {"nested too deep", nested(40), 33},
+    };
+    for (const Case& c : cases) {
+        const int before = World::getNumNodes();
+        testing::internal::CaptureStdout();
+        const engine::NodePtr root =
+            engine::NodeFile::load(writeFile("case.node", "{\"root\": " + c.root + "}"));
+        testing::internal::GetCapturedStdout();
+        if (c.expectedNodes < 0) {
+            EXPECT_FALSE(root) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(root) << c.what;
+        EXPECT_EQ(World::getNumNodes() - before, c.expectedNodes) << c.what;
+        EXPECT_EQ(root->getPosition(), vec3()) << c.what;
+        EXPECT_EQ(root->getScale(), vec3(1.0f)) << c.what;
+        EXPECT_TRUE(root->isEnabled()) << c.what;
+    }
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine::NodeFile::load(writeFile("empty.node", "")));
+    EXPECT_FALSE(engine::AnimationClip::load(writeFile("huge.anim", R"({"frames": 2000000000})")));
+    EXPECT_FALSE(engine::AnimationClip::load(writeFile("none.anim", R"({"frames": 0})")));
+    auto uneven =
+        engine::AnimationClip::load(writeFile("uneven.anim", R"({"frames": 2, "parts": {"arm": [{}]}})"));
+    EXPECT_FALSE(engine::NodeFile::loadWorld(writeFile("list.world", R"({"nodes": 4})")));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(uneven);
+    EXPECT_TRUE(uneven->sample(0.5f).empty());  // the track with one key for two frames was dropped
 }
 
 }  // namespace
