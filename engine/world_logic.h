@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// The application's hooks into the engine's frame. init() runs once after the world is loaded;
-// then, every frame, updateAsyncThread, updateSyncThread, update, postUpdate, updatePhysics and
-// swap in that order; shutdown() once when the loop ends. The frame hooks return 1.
+// The application's hooks into the engine's frame. init() runs once after the world is loaded
+// (returning 0 ends the run before the first frame); then, every frame, updateAsyncThread, updateSyncThread,
+// update, postUpdate, updatePhysics and swap in that order; shutdown() once when the loop ends. The frame
+// hooks return 1.
 class WorldLogic {
   public:
     virtual ~WorldLogic() = default;
