@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/controls_app.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/headless/headless_backend.h"
@@ -58,8 +61,8 @@ class GuiLogic : public engine::WorldLogic {
 class ImguiImplUnigineTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const char* argv[] = {"ui_tests", "--headless"};
-        ASSERT_TRUE(engine::Engine::init(2, argv));
+        const char* argv[] = {"ui_tests", "--headless", "--data", BRACKWATER_DATA_DIR};
+        ASSERT_TRUE(engine::Engine::init(4, argv));
         ASSERT_TRUE(ImGui_ImplUnigine_Init());
         ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
     }
@@ -525,6 +528,38 @@ TEST_F(ImguiImplUnigineTest, WithoutAMainWindowTheEngineQuitsAndTheFrameDrawsNot
 
     engine::WindowManager::setMainWindow(mainWindow);
     ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
+}
+
+// The interface picks fonts by index: regular at 1 to 72 pixels, then bold at 1 to 72.
+TEST_F(ImguiImplUnigineTest, TheAtlasHoldsBothFacesAtEverySizeInIndexOrder) {
+    const ImVector<ImFont*>& fonts = ImGui::GetIO().Fonts->Fonts;
+    ASSERT_EQ(fonts.Size, 144);
+    for (int i = 0; i < fonts.Size; ++i) {
+        EXPECT_EQ(fonts[i]->FontSize, static_cast<float>(i % 72 + 1)) << i;
+        const std::string face = fonts[i]->ConfigData->Name;
+        EXPECT_NE(face.find(i < 72 ? "Inter-Regular" : "Inter-Bold"), std::string::npos) << i << " " << face;
+    }
+}
+
+// Without its font files the GUI still starts, with the library's own font at the same sizes.
+TEST(ImguiImplUnigineFontsTest, MissingFontFilesFallBackToTheBuiltInFont) {
+    const std::string dataRoot = engine::DataFolder::getRoot();
+    const std::string emptyData =
+        std::filesystem::temp_directory_path() / ("no_fonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(emptyData);
+    const char* argv[] = {"ui_tests", "--headless", "--data", emptyData.c_str()};
+    ASSERT_TRUE(engine::Engine::init(4, argv));
+    ASSERT_TRUE(ImGui_ImplUnigine_Init());
+    const ImVector<ImFont*>& fonts = ImGui::GetIO().Fonts->Fonts;
+    EXPECT_EQ(fonts.Size, 144);
+    EXPECT_EQ(fonts[0]->FontSize, 1.0f);
+    EXPECT_EQ(fonts[143]->FontSize, 72.0f);
+    EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+
+    ImGui_ImplUnigine_Shutdown();
+    engine::Engine::shutdown();
+    engine::DataFolder::setRoot(dataRoot);
+    std::filesystem::remove(emptyData);
 }
 
 }  // namespace
