@@ -24,9 +24,13 @@ EntityClient* EntityStore::getEntity(int index) const {
 }
 
 EntityClient* EntityStore::findEntity(std::string_view name) const {
-    const auto found = std::find_if(mainList.begin(), mainList.end(),
-                                    [name](const auto& entity) { return entity->getName() == name; });
-    return found == mainList.end() ? nullptr : found->get();
+    const auto [first, last] = mainPositions.equal_range(name);
+    if (first == last) {
+        return nullptr;
+    }
+    const auto lowest =
+        std::min_element(first, last, [](const auto& a, const auto& b) { return a.second < b.second; });
+    return mainList[static_cast<std::size_t>(lowest->second)].get();
 }
 
 void EntityStore::attach(EntityClient& entity) {
@@ -45,6 +49,7 @@ EntityClient* EntityStore::append(std::unique_ptr<EntityClient> entity) {
     if (pooled) {
         pool.push(std::move(entity));
     } else {
+        mainPositions.emplace(stored->getName(), getMainCount());
         mainList.push_back(std::move(entity));
     }
     return stored;
@@ -78,9 +83,11 @@ bool EntityStore::removeEntity(int index, EntityClient* entity, bool force, Cloc
         pool.advance();
         return true;
     }
-    auto& slot = mainList[static_cast<std::size_t>(index)];
-    if (&slot != &mainList.back()) {
-        std::swap(slot, mainList.back());
+    const int lastIndex = getMainCount() - 1;
+    mainPositions.erase(mainPositionOf(index));
+    if (index != lastIndex) {
+        mainPositionOf(lastIndex)->second = index;
+        std::swap(mainList[static_cast<std::size_t>(index)], mainList.back());
     }
     mainList.pop_back();
     return true;
@@ -89,6 +96,12 @@ bool EntityStore::removeEntity(int index, EntityClient* entity, bool force, Cloc
 void EntityStore::printEntityCounts() const {
     ConsoleOutput::write("vec_entities.size() <" + std::to_string(mainList.size()) + "> entities.count() <" +
                          std::to_string(pool.count()) + ">\n");
+}
+
+EntityStore::MainPositions::iterator EntityStore::mainPositionOf(int position) {
+    const auto [first, last] =
+        mainPositions.equal_range(mainList[static_cast<std::size_t>(position)]->getName());
+    return std::find_if(first, last, [position](const auto& entry) { return entry.second == position; });
 }
 
 bool EntityStore::isRemovable(const EntityClient& entity, bool pooled, Clock::time_point now) const {

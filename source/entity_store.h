@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "entity_client.h"
@@ -63,11 +64,19 @@ class EntityStore {
     void printEntityCounts() const;
 
   private:
+    using MainPositions = std::unordered_multimap<std::string_view, int>;
+
     bool isRemovable(const EntityClient& entity, bool pooled, Clock::time_point now) const;
+    // The index entry of the main list's entry at `position`.
+    MainPositions::iterator mainPositionOf(int position);
 
     logger log;
     bridge& map;
     int effectCounter = 0;
     std::vector<std::unique_ptr<EntityClient>> mainList;
+    // Main list positions by name, so that a state message finds its entity
+    // without a scan. Keys view the entities' own names, which never change.
+    // Entities made on the client may repeat a name; the first is the lowest.
+    MainPositions mainPositions;
     ProjectilePool pool;
 };

@@ -1,5 +1,6 @@
 #include "projectile_pool.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@ ProjectilePool::ProjectilePool(int phaseLength) : phaseLength(phaseLength), cycl
 }
 
 void ProjectilePool::push(std::unique_ptr<EntityClient> entity) {
+    liveSequences.emplace(entity->getName(), pushed++);
     currentList().push_back(std::move(entity));
 }
 
@@ -27,13 +29,8 @@ EntityClient* ProjectilePool::get(int index) const {
 }
 
 EntityClient* ProjectilePool::findByName(std::string_view name) const {
-    const List& list = currentList();
-    for (auto entry = list.begin() + headOffset(); entry != list.end(); ++entry) {
-        if ((*entry)->getName() == name) {
-            return entry->get();
-        }
-    }
-    return nullptr;
+    const auto found = firstLive(name);
+    return found == liveSequences.end() ? nullptr : get(static_cast<int>(found->second - removed));
 }
 
 void ProjectilePool::advance() {
@@ -42,7 +39,9 @@ void ProjectilePool::advance() {
     if (head >= list.size()) {
         return;
     }
+    liveSequences.erase(firstLive(list[head]->getName()));
     list[head].reset();
+    ++removed;
     ++counter;
     if (counter == cycleLength) {
         counter = 0;
@@ -53,14 +52,16 @@ void ProjectilePool::advance() {
 }
 
 bool ProjectilePool::replaceByName(std::string_view name, std::unique_ptr<EntityClient> entity) {
-    List& list = currentList();
-    for (auto entry = list.begin() + headOffset(); entry != list.end(); ++entry) {
-        if ((*entry)->getName() == name) {
-            *entry = std::move(entity);
-            return true;
-        }
+    const auto found = firstLive(name);
+    if (found == liveSequences.end()) {
+        return false;
     }
-    return false;
+    const long long sequence = found->second;
+    // The key views the name of the entry about to be deleted.
+    liveSequences.erase(found);
+    liveSequences.emplace(entity->getName(), sequence);
+    slotOf(sequence) = std::move(entity);
+    return true;
 }
 
 int ProjectilePool::count() const {
@@ -76,4 +77,15 @@ void ProjectilePool::moveTail(List& from, List& to) {
               std::make_move_iterator(from.end()));
     from.clear();
     from.reserve(static_cast<std::size_t>(phaseLength));
+}
+
+ProjectilePool::LiveSequences::const_iterator ProjectilePool::firstLive(std::string_view name) const {
+    const auto [first, last] = liveSequences.equal_range(name);
+    const auto lowest =
+        std::min_element(first, last, [](const auto& a, const auto& b) { return a.second < b.second; });
+    return lowest == last ? liveSequences.end() : lowest;
+}
+
+std::unique_ptr<EntityClient>& ProjectilePool::slotOf(long long sequence) {
+    return currentList()[static_cast<std::size_t>(headOffset() + (sequence - removed))];
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "entity_client.h"
@@ -33,12 +34,17 @@ class ProjectilePool {
 
   private:
     using List = std::vector<std::unique_ptr<EntityClient>>;
+    using LiveSequences = std::unordered_multimap<std::string_view, long long>;
 
     List& currentList() { return counter / phaseLength == 0 ? listA : listB; }
     const List& currentList() const { return counter / phaseLength == 0 ? listA : listB; }
     int headOffset() const { return counter % phaseLength; }
     // Appends the entries of `from` beyond the first phase to `to` and empties `from`.
     void moveTail(List& from, List& to);
+    // The index entry of the first live entry of that name; end() when there is none.
+    LiveSequences::const_iterator firstLive(std::string_view name) const;
+    // The slot of the live entry with that push number.
+    std::unique_ptr<EntityClient>& slotOf(long long sequence);
 
     int phaseLength;
     int cycleLength;
@@ -46,4 +52,11 @@ class ProjectilePool {
     int counter = 0;
     List listA;
     List listB;
+    // Entries ever pushed and removed: an entry's push number less the
+    // removals is its place after the head, whichever list holds it.
+    long long pushed = 0;
+    long long removed = 0;
+    // Push numbers of the live entries by name, so that a lookup needs no
+    // scan. Keys view the entries' own names; the first is the lowest number.
+    LiveSequences liveSequences;
 };

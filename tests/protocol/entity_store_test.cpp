@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "character_client.h"
@@ -67,6 +68,71 @@ TEST_F(EntityStoreTest, RemovalOfAMainEntryMovesTheLastIntoItsPlace) {
     EXPECT_TRUE(store.removeEntity(0, first, true));
     EXPECT_EQ(store.getEntity(0), third);
     EXPECT_EQ(store.getMainCount(), 2);
+}
+
+TEST_F(EntityStoreTest, FindsTheFirstMainEntryOfARepeatedName) {
+    EntityClient* first = add(kTower, "twin");
+    add(kTower, "other");
+    EntityClient* second = add(kTower, "twin");
+    EntityClient* last = add(kTower, "last");
+    EXPECT_EQ(store.findEntity("twin"), first);
+    // The last entry moves to position 0, ahead of the later twin.
+    ASSERT_TRUE(store.removeEntity(0, first, true));
+    EXPECT_EQ(store.findEntity("twin"), second);
+    EXPECT_EQ(store.findEntity("last"), last);
+    EXPECT_EQ(store.getEntity(0), last);
+    ASSERT_TRUE(store.removeEntity(2, second, true));
+    EXPECT_EQ(store.findEntity("twin"), nullptr);
+    EntityClient* reused = add(kTower, "twin");
+    EXPECT_EQ(store.findEntity("twin"), reused);
+    EXPECT_EQ(store.findPooled("twin"), nullptr);
+}
+
+// Random stores and removals over a few names: every lookup must agree with
+// a walk of the main list and of the pool from its head.
+TEST_F(EntityStoreTest, LookupsAgreeWithAWalk) {
+    std::mt19937 random(11);
+    const auto walkFind = [this](const std::string& name, bool pooled) -> EntityClient* {
+        for (int i = pooled ? store.getMainCount() : 0; EntityClient* entity = store.getEntity(i); ++i) {
+            if (!pooled && i == store.getMainCount()) {
+                break;
+            }
+            if (entity->getName() == name) {
+                return entity;
+            }
+        }
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const std::string name = "n" + std::to_string(random() % 5);
+        switch (random() % 5) {
+            case 0:
+                add(kTower, name);
+                break;
+            case 1:
+                add(kProjectile, name);
+                break;
+            case 2:
+                if (store.getMainCount() > 0) {
+                    const int index =
+                        static_cast<int>(random() % static_cast<unsigned>(store.getMainCount()));
+                    ASSERT_TRUE(store.removeEntity(index, store.getEntity(index), true));
+                }
+                break;
+            case 3:
+                store.removeEntity(store.getMainCount(), store.getEntity(store.getMainCount()), true);
+                break;
+            default: {
+                const bool known = walkFind(name, true) != nullptr;
+                EXPECT_EQ(store.replacePooled(EntityFactory::create(kProjectile, name, 2, store)), known);
+            }
+        }
+        for (int n = 0; n < 5; ++n) {
+            const std::string probe = "n" + std::to_string(n);
+            ASSERT_EQ(store.findEntity(probe), walkFind(probe, false)) << "step " << step << ", " << probe;
+            ASSERT_EQ(store.findPooled(probe), walkFind(probe, true)) << "step " << step << ", " << probe;
+        }
+    }
 }
 
 TEST_F(EntityStoreTest, FinishedEntitiesLeaveOnlyAfterTheirLifetime) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,86 @@ TEST(ProjectilePoolTest, ReplaceByNameTakesTheLiveSlot) {
     EXPECT_EQ(pool.get(1), replacement);
     pool.advance();
     EXPECT_FALSE(pool.replaceByName("p0", std::make_unique<ProjectileClient>("p0", 2)));
+}
+
+TEST(ProjectilePoolTest, FindsTheFirstLiveEntryOfARepeatedOrReusedName) {
+    ProjectilePool pool(2);
+    std::vector<EntityClient*> pushed;
+    for (const char* name : {"a", "b", "a", "c", "a"}) {
+        auto entity = std::make_unique<ProjectileClient>(name, 1);
+        pushed.push_back(entity.get());
+        pool.push(std::move(entity));
+    }
+    EXPECT_EQ(pool.findByName("a"), pushed[0]);
+    pool.advance();
+    EXPECT_EQ(pool.findByName("a"), pushed[2]);
+    // Past a phase switch the later entries have moved to the other list.
+    pool.advance();
+    EXPECT_EQ(pool.findByName("a"), pushed[2]);
+    pool.advance();
+    EXPECT_EQ(pool.findByName("a"), pushed[4]);
+    EXPECT_EQ(pool.findByName("b"), nullptr);
+
+    auto again = std::make_unique<ProjectileClient>("b", 1);
+    EntityClient* reused = again.get();
+    pool.push(std::move(again));
+    EXPECT_EQ(pool.findByName("b"), reused);
+    EXPECT_EQ(pool.get(2), reused);
+}
+
+TEST(ProjectilePoolTest, AReplacementIsFoundUnderItsOwnName) {
+    ProjectilePool pool(2);
+    pushMany(pool, 3);
+    auto renamed = std::make_unique<ProjectileClient>("q", 1);
+    EntityClient* replacement = renamed.get();
+    ASSERT_TRUE(pool.replaceByName("p2", std::move(renamed)));
+    EXPECT_EQ(pool.findByName("p2"), nullptr);
+    EXPECT_EQ(pool.findByName("q"), replacement);
+    pool.advance();
+    pool.advance();
+    EXPECT_EQ(pool.findByName("q"), replacement);
+    pool.advance();
+    EXPECT_EQ(pool.findByName("q"), nullptr);
+    EXPECT_EQ(pool.liveCount(), 0);
+}
+
+// Random pushes, removals and replacements over a few names and short phases:
+// every lookup must agree with a walk of the live entries from the head.
+TEST(ProjectilePoolTest, LookupsAgreeWithAWalkFromTheHead) {
+    ProjectilePool pool(3);
+    std::mt19937 random(7);
+    const auto walkFind = [&pool](const std::string& name) -> EntityClient* {
+        for (int i = 0; EntityClient* entry = pool.get(i); ++i) {
+            if (entry->getName() == name) {
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const std::string name = "n" + std::to_string(random() % 5);
+        switch (random() % 3) {
+            case 0:
+                pool.push(std::make_unique<ProjectileClient>(name, 1));
+                break;
+            case 1:
+                pool.advance();
+                break;
+            default: {
+                auto fresh = std::make_unique<ProjectileClient>(name, 2);
+                EntityClient* replacement = fresh.get();
+                EntityClient* replaced = walkFind(name);
+                EXPECT_EQ(pool.replaceByName(name, std::move(fresh)), replaced != nullptr);
+                if (replaced != nullptr) {
+                    EXPECT_EQ(walkFind(name), replacement);
+                }
+            }
+        }
+        for (int n = 0; n < 5; ++n) {
+            const std::string probe = "n" + std::to_string(n);
+            ASSERT_EQ(pool.findByName(probe), walkFind(probe)) << "step " << step << ", " << probe;
+        }
+    }
 }
 
 }  // namespace
