@@ -1,6 +1,7 @@
 #include "engine/sdl/gl_texture_cache.h"
 
 #include "engine/image.h"
+#include "engine/sdl/mipmap_upload.h"
 #include "engine/texture.h"
 
 namespace engine::sdl {
@@ -10,18 +11,19 @@ namespace {
 struct GlFormat {
     GLenum internal;
     GLenum external;
+    int channels;
 };
 
 GlFormat glFormatOf(int format) {
     switch (format) {
         case Image::FORMAT_R8:
-            return {GL_R8, GL_RED};
+            return {GL_R8, GL_RED, 1};
         case Image::FORMAT_RG8:
-            return {GL_RG8, GL_RG};
+            return {GL_RG8, GL_RG, 2};
         case Image::FORMAT_RGB8:
-            return {GL_RGB8, GL_RGB};
+            return {GL_RGB8, GL_RGB, 3};
         default:
-            return {GL_RGBA8, GL_RGBA};
+            return {GL_RGBA8, GL_RGBA, 4};
     }
 }
 
@@ -46,11 +48,8 @@ GlTextureCache::~GlTextureCache() {
 void GlTextureCache::upload(GLuint name, const Image& pixels) {
     const GlFormat format = glFormatOf(pixels.getFormat());
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), pixels.getWidth(), pixels.getHeight(),
-                 0, format.external, GL_UNSIGNED_BYTE, pixels.getPixels());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(format.internal, format.external, format.channels, pixels.getWidth(),
+                      pixels.getHeight(), pixels.getPixels());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -110,6 +111,17 @@ mat4 perspective(float fovDegrees, float nearPlane, float farPlane) {
     m(3, 3) = 0.0f;
     return m;
 }
+
+// Mesa keeps a few bytes per process that it never frees, and SDL unloads the driver when it
+// quits, which leaves those leaks without a module name to suppress them by. Pinning the
+// software driver keeps it loaded so the sanitizer suppressions can name it. Every gui test of
+// this program shares the environment.
+class ResidentGlDriver : public ::testing::Environment {
+  public:
+    void SetUp() override { dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE); }
+};
+
+const auto* const kResidentGlDriver = ::testing::AddGlobalTestEnvironment(new ResidentGlDriver());
 
 class SdlRenderTest : public ::testing::Test {
   protected:
