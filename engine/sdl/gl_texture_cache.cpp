@@ -1,7 +1,6 @@
 #include "engine/sdl/gl_texture_cache.h"
 
 #include "engine/image.h"
-#include "engine/sdl/mipmap_upload.h"
 #include "engine/texture.h"
 
 namespace engine::sdl {
@@ -11,19 +10,18 @@ namespace {
 struct GlFormat {
     GLenum internal;
     GLenum external;
-    int channels;
 };
 
 GlFormat glFormatOf(int format) {
     switch (format) {
         case Image::FORMAT_R8:
-            return {GL_R8, GL_RED, 1};
+            return {GL_R8, GL_RED};
         case Image::FORMAT_RG8:
-            return {GL_RG8, GL_RG, 2};
+            return {GL_RG8, GL_RG};
         case Image::FORMAT_RGB8:
-            return {GL_RGB8, GL_RGB, 3};
+            return {GL_RGB8, GL_RGB};
         default:
-            return {GL_RGBA8, GL_RGBA, 4};
+            return {GL_RGBA8, GL_RGBA};
     }
 }
 
@@ -48,8 +46,11 @@ GlTextureCache::~GlTextureCache() {
 void GlTextureCache::upload(GLuint name, const Image& pixels) {
     const GlFormat format = glFormatOf(pixels.getFormat());
     glBindTexture(GL_TEXTURE_2D, name);
-    uploadWithMipmaps(format.internal, format.external, format.channels, pixels.getWidth(),
-                      pixels.getHeight(), pixels.getPixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), pixels.getWidth(), pixels.getHeight(),
+                 0, format.external, GL_UNSIGNED_BYTE, pixels.getPixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

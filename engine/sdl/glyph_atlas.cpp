@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/sdl/mipmap_upload.h"
 #include "engine/sdl/utf8_decoder.h"
 
 namespace engine::sdl {
@@ -32,13 +31,17 @@ bool GlyphAtlas::load(const std::string& fontPath) {
     // A negative result means only some glyphs fitted; those are still usable.
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    uploadWithMipmaps(GL_R8, GL_RED, 1, kAtlasSize, kAtlasSize, coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
