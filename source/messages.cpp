@@ -53,6 +53,19 @@ std::size_t Messages::countFields(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), kFieldSeparator));
 }
 
+bool Messages::splitExactly(std::string_view text, std::string_view* fields, std::size_t count) {
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t end = text.find(kFieldSeparator, start);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        fields[index] = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return text.find(kFieldSeparator, start) == std::string_view::npos;
+}
+
 void Messages::appendField(std::string& list, std::string_view value) {
     list += value;
     list += kFieldSeparator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -44,14 +45,15 @@ class Messages {
     // output keeps its value.
     template <typename... Outputs>
     FieldListStatus parseFields(std::string_view text, Outputs&... outputs) const {
-        if (countFields(text) != sizeof...(Outputs)) {
+        std::array<std::string_view, sizeof...(Outputs)> fields;
+        if (!splitExactly(text, fields.data(), fields.size())) {
             return FieldListStatus::wrongFieldCount;
         }
         std::tuple<Outputs...> values;
         const bool converted = std::apply(
-            [&text](auto&... value) {
-                std::size_t start = 0;
-                return (readNextField(text, start, value) && ...);
+            [&fields](auto&... value) {
+                std::size_t index = 0;
+                return (convertField(fields[index++], value) && ...);
             },
             values);
         if (!converted) {
@@ -74,6 +76,8 @@ class Messages {
 
   private:
     static std::size_t countFields(std::string_view text);
+    // Cuts the text into exactly `count` fields in one pass; false when it holds another number.
+    static bool splitExactly(std::string_view text, std::string_view* fields, std::size_t count);
 
     static void appendField(std::string& list, std::string_view value);
     static void appendField(std::string& list, const std::string& value) {
@@ -86,15 +90,6 @@ class Messages {
     static void appendField(std::string& list, int value);
     static void appendField(std::string& list, std::int64_t value);
     static void appendField(std::string& list, float value);
-
-    // Takes the field that begins at `start` and moves `start` past its "_".
-    template <typename Value>
-    static bool readNextField(std::string_view text, std::size_t& start, Value& value) {
-        const std::size_t end = text.find(kFieldSeparator, start);
-        const std::string_view field = text.substr(start, end - start);
-        start = end + 1;
-        return convertField(field, value);
-    }
 
     static bool convertField(std::string_view field, int& value);
     static bool convertField(std::string_view field, std::int64_t& value);

@@ -60,18 +60,31 @@ TEST(MessagesTest, ParseConvertsEachKindOfField) {
     EXPECT_EQ(decimal, 0.0f);
 }
 
-TEST(MessagesTest, RefusedNumbersLeaveEveryOutputUnchanged) {
-    for (const char* text : {"1_nan_", "1_inf_", "1_-infinity_", "1_1e39_", "99999999999_1_"}) {
+TEST(MessagesTest, RefusedListsLeaveEveryOutputUnchanged) {
+    using Status = Messages::FieldListStatus;
+    const struct {
+        const char* text;
+        Status status;
+    } cases[] = {
+        {"1_nan_", Status::refusedValue},
+        {"1_inf_", Status::refusedValue},
+        {"1_-infinity_", Status::refusedValue},
+        {"1_1e39_", Status::refusedValue},
+        {"99999999999_1_", Status::refusedValue},
+        // A wrong field count is reported before any value is looked at.
+        {"1_", Status::wrongFieldCount},
+        {"nan_1_2_", Status::wrongFieldCount},
+        {"nan_1", Status::wrongFieldCount},
+        {"1_2_3_", Status::wrongFieldCount},
+        {"99999999999_", Status::wrongFieldCount},
+    };
+    for (const auto& c : cases) {
         int number = 4;
         float decimal = 5.0f;
-        EXPECT_EQ(messages.parseFields(text, number, decimal), Messages::FieldListStatus::refusedValue)
-            << text;
-        EXPECT_EQ(number, 4) << text;
-        EXPECT_EQ(decimal, 5.0f) << text;
+        EXPECT_EQ(messages.parseFields(c.text, number, decimal), c.status) << c.text;
+        EXPECT_EQ(number, 4) << c.text;
+        EXPECT_EQ(decimal, 5.0f) << c.text;
     }
-    int number = 0;
-    float decimal = 0;
-    EXPECT_EQ(messages.parseFields("1_", number, decimal), Messages::FieldListStatus::wrongFieldCount);
 }
 
 TEST(MessagesTest, BuildFollowsEveryValueWithASeparator) {
