@@ -7,6 +7,7 @@
 #include "engine/sdl/backend_warning.h"
 #include "engine/sdl/screenshot_writer.h"
 #include "engine/sound_voice.h"
+#include "platform/desktop.h"
 
 namespace engine::sdl {
 
@@ -53,6 +54,7 @@ bool SdlDevices::start(const std::string& title, ivec2 clientSize, const std::st
         backendWarning(audio_->error() + "; the game goes on without sound");
     }
     InputFeed::setDevice(inputDevice_.get());
+    Desktop::setSource(desktop_.get());
     InputFeed::setClientOrigin(window_->getClientPosition());
     Render::setDevice(renderDevice_.get());
     return true;
@@ -64,6 +66,7 @@ void SdlDevices::stop() {
         Render::setDevice(nullptr);
         InputFeed::setDevice(nullptr);
         SoundVoice::setDevice(nullptr);
+        Desktop::setSource(nullptr);
     }
     guiPainter_.reset();
     scene_.reset();
