@@ -198,6 +198,9 @@ TEST_F(SdlInputTest, FirstControllerFillsGamePadZeroAndSurvivesUnplugging) {
     ASSERT_TRUE(pad);
     EXPECT_FALSE(pad->isAvailable());
 
+    // Tests run side by side on one display, so this window need not have the focus that SDL
+    // otherwise requires before it passes controller state on.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
