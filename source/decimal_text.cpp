@@ -42,6 +42,46 @@ DecimalText::Reading readNumber(std::string_view text, Value& out, Format... for
     return DecimalText::Reading::number;
 }
 
+// Most numbers of the protocol are short plain decimals such as "-12.5". With
+// at most seven digits both the digits and the power of ten are exact floats,
+// so one division gives the correctly rounded value, as the full reading
+// would. Anything else (more digits, an exponent, no digit before or after
+// the point) is left to it: false.
+bool readShortDecimal(std::string_view text, float& out) {
+    constexpr int kMaxDigits = 7;
+    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    std::size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) {
+        ++at;
+    }
+    std::int32_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            if (++digitCount > kMaxDigits) {
+                return false;
+            }
+            digits = digits * 10 + (c - '0');
+            fractionDigits += inFraction ? 1 : 0;
+        } else if (c == '.' && !inFraction && digitCount > 0) {
+            inFraction = true;
+        } else {
+            break;
+        }
+    }
+    const bool ended = at == text.size() || (text[at] != 'e' && text[at] != 'E');
+    if (digitCount == 0 || (inFraction && fractionDigits == 0) || !ended) {
+        return false;
+    }
+    const float magnitude = static_cast<float>(digits) / kPowersOfTen[fractionDigits];
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 DecimalText::Reading DecimalText::readInt(std::string_view text, int& out) {
@@ -53,6 +93,9 @@ DecimalText::Reading DecimalText::readInt64(std::string_view text, std::int64_t&
 }
 
 DecimalText::Reading DecimalText::readFloat(std::string_view text, float& out) {
+    if (readShortDecimal(numberStart(text), out)) {
+        return Reading::number;
+    }
     float value = 0.0f;
     const Reading reading = readNumber(text, value, std::chars_format::general);
     if (reading != Reading::number) {

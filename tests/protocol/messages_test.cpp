@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,34 @@ TEST(MessagesTest, ParseConvertsEachKindOfField) {
     EXPECT_TRUE(flag);
     ASSERT_TRUE(messages.parse("abc_", decimal));
     EXPECT_EQ(decimal, 0.0f);
+}
+
+// Short decimals take a quicker road than long ones or exponents; both must
+// give the correctly rounded float, bit for bit, the sign of zero included.
+TEST(MessagesTest, FloatFieldsReadAsTheCorrectlyRoundedValue) {
+    std::vector<std::string> texts = {"0.1",       "-0",      "-0.0",         "0.3", "1234567", "16777217",
+                                      "9999999.5", "1.",      ".5",           "-.5", "1e3",     "1.5e",
+                                      "2.5E-3",    "0000001", "3.4028235e38", "-"};
+    std::mt19937 random(3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 9);
+        const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            text += d == point && d > 0 ? "." : "";
+            text += static_cast<char>('0' + random() % 10);
+        }
+        const char* tails[] = {"", "", "", "x", "e2", "E-1", ".", "5"};
+        text += tails[random() % 8];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        float value = 7.0f;
+        ASSERT_TRUE(messages.parse(text + "_", value)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
 }
 
 TEST(MessagesTest, RefusedListsLeaveEveryOutputUnchanged) {
