@@ -1,5 +1,6 @@
 #include "voxel_record.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -25,10 +26,15 @@ constexpr std::array<std::int8_t, 256> makeHexTable() {
 
 constexpr std::array<std::int8_t, 256> hexTable = makeHexTable();
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+bool isOneDigit(int value) {
+    return value >= 0 && value < 16;
+}
+
 void appendHex(std::string& text, int value) {
-    static constexpr char digits[] = "0123456789abcdef";
-    if (value >= 0 && value < 16) {
-        text += digits[value];
+    if (isOneDigit(value)) {
+        text += kHexDigits[value];
         return;
     }
     // Only a record that failed validation gets here; keep every digit it needs.
@@ -40,9 +46,17 @@ void appendHex(std::string& text, int value) {
 }  // namespace
 
 std::string VoxelRecord::encode() const {
+    const std::array<int, kTextLength> fields{shape,    rotation, tx1,    tx2,
+                                              material, extra1,   extra2, extra3 * 4 + extra4};
+    // Every written record has one digit per field: fill them in place.
+    if (std::all_of(fields.begin(), fields.end(), isOneDigit)) {
+        std::string text(kTextLength, '0');
+        std::transform(fields.begin(), fields.end(), text.begin(),
+                       [](int field) { return kHexDigits[field]; });
+        return text;
+    }
     std::string text;
-    text.reserve(kTextLength);
-    for (const int field : {shape, rotation, tx1, tx2, material, extra1, extra2, extra3 * 4 + extra4}) {
+    for (const int field : fields) {
         appendHex(text, field);
     }
     return text;
