@@ -20,6 +20,8 @@ TEST(VoxelRecord, EncodesAndDecodesEveryField) {
     EXPECT_EQ(VoxelRecord::decode("A30F4009"), record);
     EXPECT_EQ(VoxelRecord::decode("a30f4009 and more"), record);
     EXPECT_EQ(VoxelRecord{}.encode(), "00000000");
+    // A field beyond one digit keeps every digit it needs.
+    EXPECT_EQ((VoxelRecord{16, 3, 0, 255, 4, 0, 0, 2, 1}.encode()), "1030ff4009");
     EXPECT_TRUE(VoxelRecord::decode("00000000")->isEmpty());
 
     // The last digit packs extra3 * 4 + extra4 for every pair.
