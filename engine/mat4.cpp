@@ -28,6 +28,19 @@ mat4 mat4::translation(const vec3& t) {
     return compose(t, quat(), vec3(1.0f));
 }
 
+mat4 mat4::screenProjection(float left, float top, float width, float height) {
+    const float right = left + width;
+    const float bottom = top + height;
+    mat4 projection;
+    projection(0, 0) = 2.0f / (right - left);
+    projection(0, 3) = (right + left) / (left - right);
+    projection(1, 1) = 2.0f / (top - bottom);
+    projection(1, 3) = (top + bottom) / (bottom - top);
+    projection(2, 2) = 0.5f;
+    projection(2, 3) = 0.5f;
+    return projection;
+}
+
 mat4 mat4::operator*(const mat4& o) const {
     mat4 r;
     for (int row = 0; row < 4; ++row) {

@@ -13,6 +13,8 @@ class mat4 {
 
     static mat4 compose(const vec3& translation, const quat& rotation, const vec3& scale);
     static mat4 translation(const vec3& t);
+    // A screen rectangle (y down, as window pixels) to clip space, with depth mapped to [0, 1].
+    static mat4 screenProjection(float left, float top, float width, float height);
 
     float& operator()(int row, int column) { return m_[row][column]; }
     float operator()(int row, int column) const { return m_[row][column]; }

@@ -284,18 +284,8 @@ std::optional<ScissorFractions> scissorFor(const ImVec4& clip, const ImDrawData&
 }
 
 engine::mat4 projectionFor(const ImDrawData& drawData) {
-    const float left = drawData.DisplayPos.x;
-    const float right = left + drawData.DisplaySize.x;
-    const float top = drawData.DisplayPos.y;
-    const float bottom = top + drawData.DisplaySize.y;
-    engine::mat4 projection;
-    projection(0, 0) = 2.0f / (right - left);
-    projection(0, 3) = (right + left) / (left - right);
-    projection(1, 1) = 2.0f / (top - bottom);
-    projection(1, 3) = (top + bottom) / (bottom - top);
-    projection(2, 2) = 0.5f;
-    projection(2, 3) = 0.5f;
-    return projection;
+    return engine::mat4::screenProjection(drawData.DisplayPos.x, drawData.DisplayPos.y, drawData.DisplaySize.x,
+                                          drawData.DisplaySize.y);
 }
 
 // The GUI library's indices may be 16-bit; the mesh takes 32-bit ones, widened one by one.
