@@ -141,24 +141,26 @@ void GameServerPeer::receiveOn(UdpSocket& socket, Recorded::Port port) {
         }
         std::string bytes(buffer.data(), received.size);
         {
+            // A test that sees the key recorded may send at once, so the client's
+            // address is known from the same moment.
             std::lock_guard<std::mutex> guard(lock);
             recorded.push_back({port, bytes, Clock::now()});
+            if (port == Recorded::Port::key) {
+                noteKey(bytes, received.from);
+            }
         }
-        if (port == Recorded::Port::key) {
-            handleKey(bytes, received.from);
-        } else {
+        if (port == Recorded::Port::message) {
             handleMessage(bytes);
         }
         changed.notify_all();
     }
 }
 
-void GameServerPeer::handleKey(const std::string& bytes, const UdpSocket::Endpoint& from) {
+void GameServerPeer::noteKey(const std::string& bytes, const UdpSocket::Endpoint& from) {
     // Keep-alives and anything but the key are only recorded.
     if (!isKey(bytes)) {
         return;
     }
-    std::lock_guard<std::mutex> guard(lock);
     client = from;
     if (!firstKeyAt) {
         firstKeyAt = Clock::now();

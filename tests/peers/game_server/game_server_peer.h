@@ -60,7 +60,8 @@ class GameServerPeer {
   private:
     void receiveOn(UdpSocket& socket, Recorded::Port port);
     void handleMessage(const std::string& bytes);
-    void handleKey(const std::string& bytes, const UdpSocket::Endpoint& from);
+    // Called with the lock held.
+    void noteKey(const std::string& bytes, const UdpSocket::Endpoint& from);
     void playTimeline();
     // Stops the receivers and closes the ports; the caller is not one of the receivers.
     void closePorts();
