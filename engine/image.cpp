@@ -66,8 +66,7 @@ void addWeightedPair(float* __restrict target, const float* __restrict first, co
 class SliceBlur {
   public:
     SliceBlur(int width, int height, int channels, std::vector<float> weights)
-        : width_(width),
-          height_(height),
+        : height_(height),
           channels_(channels),
           radius_(static_cast<int>(weights.size()) - 1),
           weights_(std::move(weights)),
@@ -116,7 +115,6 @@ class SliceBlur {
         forEachInBlocks(rowBytes_, [=](size_t j) { target[j] = toByte(sum[j]); });
     }
 
-    int width_;
     int height_;
     int channels_;
     int radius_;
