@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interface_view.h"
+
+// Records what the interface asks of the view and answers with values a test sets.
+class RecordingInterfaceView : public InterfaceView {
+  public:
+    struct CardShown {
+        int amountIndex;
+        int colorIndex;
+        int typeIndex;
+        int rangeIndex;
+        bool operator==(const CardShown&) const = default;
+    };
+
+    void setScreenId(int id) override { screenIds.push_back(id); }
+    std::string getUserName() override { return userName; }
+    void setUserName(std::string name) override { userName = std::move(name); }
+    bool isCardRevealOpen() override { return cardRevealOpen; }
+    bool isCardHandShown() override { return cardHandShown; }
+    void toggleCardHand() override { ++cardHandToggles; }
+    void hideCurrentCard() override { ++hiddenCards; }
+    void setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) override {
+        cardsShown.push_back({amountIndex, colorIndex, typeIndex, rangeIndex});
+    }
+    void setSkin(std::string name) override { skinsSet.push_back(std::move(name)); }
+    bool isSceneBuilt() override { return sceneBuilt; }
+    bool isGamePadBackPressed() override { return gamePadBackPressed; }
+    bool isZoomedOutFully() override { return zoomedOutFully; }
+
+    // Answers.
+    std::string userName;
+    bool cardRevealOpen = false;
+    bool cardHandShown = false;
+    bool sceneBuilt = false;
+    bool gamePadBackPressed = false;
+    bool zoomedOutFully = false;
+
+    // Calls.
+    std::vector<int> screenIds;
+    int cardHandToggles = 0;
+    int hiddenCards = 0;
+    std::vector<CardShown> cardsShown;
+    std::vector<std::string> skinsSet;
+};
