@@ -7,4 +7,9 @@ set(BRACKWATER_CLIENT_SOURCES
   interface_sizing.cpp
   match_clock.cpp
   scene_assets.cpp
+  frame_clock.cpp
+  input_command_builder.cpp
+  view_camera.cpp
+  fps_ring.cpp
+  chat_phrases.cpp
   skill_record.cpp)
