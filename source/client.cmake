@@ -12,4 +12,10 @@ set(BRACKWATER_CLIENT_SOURCES
   view_camera.cpp
   fps_ring.cpp
   chat_phrases.cpp
-  skill_record.cpp)
+  skill_record.cpp
+  voxel_scene.cpp
+  scene_sounds.cpp
+  character_animator.cpp
+  entity_scene.cpp
+  objective_indicator.cpp
+  nexus_destruction.cpp)

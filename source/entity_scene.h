@@ -65,9 +65,8 @@ class EntityScene {
     engine::NodePtr nodeFor(EntityClient& entity, const Visit& visit);
     void bindLocalPlayer(EntityClient& entity, const engine::NodePtr& node);
     void updateShields(const Visit& visit, const engine::NodePtr& node);
-    void followLocalPlayer(const Visit& visit, const engine::NodePtr& node, bool localParked);
     void turnNode(const Visit& visit, const engine::NodePtr& node, int ms);
-    EntityMarker makeMarker(const Visit& visit, const engine::NodePtr& node) const;
+    EntityMarker makeMarker(const Visit& visit) const;
     // Everything kept for an entity that the game has removed.
     void forgetEntity(const std::string& name, EntityClient* entity);
     void deleteShields(std::vector<engine::NodePtr>& shields);
@@ -88,6 +87,9 @@ class EntityScene {
     bool shieldPulseGrowing = true;
     EntityClient* localEntity = nullptr;
     engine::NodePtr localNode;
+    // The local character stood at the parking point or was dead on its last visit: the camera
+    // and the listener then follow its "-f" point.
+    bool localParkedOrDead = false;
     int ownTeam = 0;
     Vec3f cameraTarget;
     int lastAim = 0;
