@@ -12,6 +12,11 @@ set(BRACKWATER_CLIENT_SOURCES
   view_camera.cpp
   fps_ring.cpp
   chat_phrases.cpp
+  card.cpp
+  fog_of_war.cpp
+  fog_pass.cpp
+  lobby_scene.cpp
+  map_editor.cpp
   skill_record.cpp
   voxel_scene.cpp
   scene_sounds.cpp

@@ -278,8 +278,9 @@ void Game::buildVoxel(std::string_view payload) {
     }
     // Removals take the queue too, so that they stay in order with the changes of the same cell.
     view.queueVoxel(*record, cell);
+    // A resent or overwritten cell must not keep the markers of what it held before.
+    dropMarkersAt(cell);
     if (bridge::isVoxelEmpty(*record)) {
-        dropMarkersAt(cell);
         return;
     }
     const BuildMarker marker{cell, record->rotation % 2 == 0 ? 2 : 1};

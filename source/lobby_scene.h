@@ -94,8 +94,15 @@ class LobbyScene {
     static float skinScaleFactor(const std::string& name);
     // The ring's radius for n skins.
     static float carouselRadius(int skinCount);
-    // One step of a flight from `from` to `to`: the next point and whether it arrived.
-    static std::pair<Vec3f, bool> flightStep(const Vec3f& from, const Vec3f& to, float speed);
+    // One frame of a flight towards `to`: `rate` x ms units per unit of remaining distance,
+    // counting at least `slowest` units; the last step lands exactly on `to`.
+    struct Flight {
+        Vec3f next;
+        Vec3f direction;
+        float speed = 0.0f;
+        bool arrived = false;
+    };
+    static Flight flightStep(const Vec3f& from, const Vec3f& to, float slowest, float rate, int ms);
 
     // State for tests and the interface.
     const std::vector<Card>& getCards() const { return cards; }
