@@ -1,11 +1,15 @@
 # Scene view, application shell and user interface.
 set(BRACKWATER_CLIENT_SOURCES
   card_vocabulary.cpp
+  drawing_kit.cpp
   graphics_settings_file.cpp
   imgui_impl_unigine.cpp
   imgui_interface.cpp
+  imgui_window.cpp
+  interface_gauges.cpp
   interface_sizing.cpp
   match_clock.cpp
+  picture_cache.cpp
   scene_assets.cpp
   frame_clock.cpp
   input_command_builder.cpp
@@ -18,6 +22,7 @@ set(BRACKWATER_CLIENT_SOURCES
   lobby_scene.cpp
   map_editor.cpp
   skill_record.cpp
+  text_align.cpp
   voxel_scene.cpp
   scene_sounds.cpp
   character_animator.cpp

@@ -1,19 +1,20 @@
 #include "imgui_interface.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "console_output.h"
+#include "drawing_kit.h"
 #include "engine/engine_window_viewport.h"
+#include "engine/input.h"
 #include "engine/render.h"
 #include "engine/window_manager.h"
 #include "graphics_settings_file.h"
 #include "imgui_impl_unigine.h"
+#include "imgui_window.h"
 #include "interface_view.h"
-#include "logger.h"
+#include "palette.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -25,6 +26,13 @@ constexpr float kDesignDpi = 96.0f;
 constexpr int kTitleBarAllowance = 32;
 // Where a centred window's client area starts at the least, below its title bar.
 constexpr int kTopClientOffset = 31;
+constexpr int kLobbyColumns = 7;
+// The loading screen's tile, in display pixels.
+constexpr float kLogoTileWidth = 126.0f;
+constexpr float kLogoTileHeight = 153.0f;
+// The controls picture's window, in display pixels.
+constexpr float kControlsWidth = 1280.0f;
+constexpr float kControlsHeight = 720.0f;
 
 constexpr std::pair<int, int> kOfferedResolutions[] = {
     {1280, 720},  {1920, 1080}, {2560, 1440}, {3840, 2160}, {5120, 2880}, {1280, 800},
@@ -35,7 +43,28 @@ void printLine(const std::string& text) {
     ConsoleOutput::write(text + "\n");
 }
 
+ImVec2 displaySize() {
+    return ImGui::GetIO().DisplaySize;
+}
+
+// The text a label shows: everything before its running number.
+std::string visibleText(const std::string& label) {
+    const std::size_t number = label.rfind("##");
+    return number == std::string::npos ? label : label.substr(0, number);
+}
+
+template <typename Entry>
+int indexOf(const std::vector<Entry>& list, const Entry& wanted) {
+    const auto found = std::find(list.begin(), list.end(), wanted);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
 }  // namespace
+
+ImguiInterface::ButtonColors ImguiInterface::standardButton(const ImVec4& hoveredFace) {
+    return {palette::colorWhite25,  hoveredFace,           palette::colorTransparent,
+            palette::colorWhite,    palette::colorCharcoal, palette::colorWhite};
+}
 
 ImguiInterface::ImguiInterface(InterfaceView& owner) : view(owner) {
     init();
@@ -56,7 +85,9 @@ void ImguiInterface::init() {
         }
     }
     renderPresets = {GraphicsSettingsFile::kStandardPreset, GraphicsSettingsFile::kEnhancedPreset};
+    renderPresetLabels = {"Standard", "Enhanced"};
     guiReady = ImGui_ImplUnigine_Init();
+    loadIcons();
     skillBarOrder = {0, 2, 6, 7, 8, 3, 1};
     for (int slot = 0; slot < 3; ++slot) {
         SkillSlot empty;
@@ -66,9 +97,18 @@ void ImguiInterface::init() {
     loadSettingsFile();
 }
 
+void ImguiInterface::loadIcons() {
+    for (const std::string& picture : CardVocabulary::iconPictures()) {
+        engine::TexturePtr texture = engine::Texture::create();
+        texture->load(picture.c_str(), engine::TEXTURE_SAMPLER_FILTER_LINEAR);
+        iconTextures.push_back(std::move(texture));
+    }
+}
+
 void ImguiInterface::loadSettingsFile() {
     const GraphicsSettingsFile::Loaded loaded = GraphicsSettingsFile::load(kSettingsFile, screenWidth, screenHeight);
     savedSettings = loaded.settings;
+    // A file that is there but cannot be read is left alone.
     if (loaded.readable) {
         std::string error;
         GraphicsSettingsFile::save(kSettingsFile, savedSettings, error);
@@ -88,19 +128,66 @@ void ImguiInterface::update(int elapsedMs) {
 
 void ImguiInterface::refreshDpiScale(int elapsedMs) {
     dpiRefreshRemaining -= elapsedMs;
-    if (dpiRefreshRemaining < 0) {
-        dpiRefreshRemaining = kDpiRefreshPeriodMs;
-        sizing.setScale(dpiScale());
+    if (dpiRefreshRemaining >= 0) {
+        return;
+    }
+    dpiRefreshRemaining = kDpiRefreshPeriodMs;
+    sizing.setScale(dpiScale());
+    if (sizing.scaleChanged()) {
+        // The cached sizes take the new scale before the window mode asks for any.
+        sizing.rescale();
+        if (screenId != kMatchScreen) {
+            applyWindowMode(false);
+        }
     }
 }
 
-void ImguiInterface::drawScreen(int /*elapsedMs*/) {
-    // The sign-in screen and its data load come with the web flow; the lobby's friends, loadout
-    // and groups windows, and the match HUD, come with their own screens.
-    if (getWebStatus() != 3) {
+void ImguiInterface::drawScreen(int elapsedMs) {
+    // The sign-in screen and the load of the player's data come with the web flow.
+    if (screenId == kLobbyScreen) {
+        if (getWebStatus() != kFoundGameStatus && view.isCardRevealOpen()) {
+            drawBoosterButton();
+        } else {
+            drawGameFound(elapsedMs);
+            drawPlayArea();
+            // The friends panel and the loadout bar follow here, then the tabs, then the groups.
+            drawLobbyTabs();
+        }
+    }
+    if (screenId == kMatchScreen) {
+        drawSettings(elapsedMs);
+        // The result window and the chat are all a finished match shows; they are drawn here.
+        if (!resultShown) {
+            if (!view.isSceneBuilt()) {
+                drawLoadingScreen(elapsedMs);
+            } else {
+                // The HUD goes here in its order: skill bar and own health, minimap, chat, match
+                // info, help, editor toolbar, skill editor, and the scoreboard while TAB or the
+                // gamepad's BACK is held; the entity overlays come last, after the controls picture.
+                if (engine::Input::isKeyPressed(engine::Input::KEY_I)) {
+                    drawControls();
+                }
+            }
+        }
+    }
+    if (getWebStatus() != kFoundGameStatus) {
         // The next "Found game" starts a fresh countdown.
         gameFoundShown = false;
     }
+}
+
+void ImguiInterface::drawControls() {
+    const ImVec2 display = displaySize();
+    const ImguiWindow window("##match.controls", ImguiWindow::standardFlags(),
+                             {display.x / 2.0f - kControlsWidth / 2.0f, display.y / 2.0f - kControlsHeight / 2.0f},
+                             {kControlsWidth, kControlsHeight});
+    const float margin = scaled(8);
+    DrawingKit::drawBox(margin, margin, kControlsWidth - 2.0f * margin, kControlsHeight - 2.0f * margin,
+                        palette::colorWhite75, 2.0f, DrawingKit::kAllCorners, palette::colorCharcoal);
+    const float width = std::trunc(kControlsWidth - 2.0f * scaled(12));
+    const float height = std::trunc(kControlsHeight - 2.0f * scaled(12));
+    drawPicture((kControlsWidth - width) / 2.0f, (kControlsHeight - height) / 2.0f, width, height,
+                "kzk_controls.png", palette::colorTransparent, 0.0f, 0.0f, palette::colorTransparent, 1.0f);
 }
 
 void ImguiInterface::setScreen(int id) {
@@ -176,15 +263,31 @@ void ImguiInterface::serverEquipSkill(int slotIndex, SkillRecord record) {
               std::to_string(record.colorIndex) + "> amountIndex <" + std::to_string(record.amountIndex) +
               "> rangeIndex <" + std::to_string(record.rangeIndex) + "> typeIndex <" +
               std::to_string(record.typeIndex) + ">");
-    if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= loadout.size()) {
-        return;
-    }
-    SkillSlot& slot = loadout[static_cast<std::size_t>(slotIndex)];
+    setLoadoutSlot(slotIndex, record);
+}
+
+SkillSlot ImguiInterface::makeSkillSlot(const SkillRecord& record) const {
+    SkillSlot slot;
     slot.color = vocabulary.getCardColor(record.colorIndex);
     slot.icon = record.typeIndex + 1;
     slot.amountIndex = record.amountIndex;
     slot.rangeIndex = record.rangeIndex;
     slot.id = record.id;
+    slot.record = record;
+    return slot;
+}
+
+void ImguiInterface::setLoadoutSlot(int slotIndex, const SkillRecord& record) {
+    if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= loadout.size()) {
+        return;
+    }
+    SkillSlot& slot = loadout[static_cast<std::size_t>(slotIndex)];
+    const SkillSlot filled = makeSkillSlot(record);
+    slot.color = filled.color;
+    slot.icon = filled.icon;
+    slot.amountIndex = filled.amountIndex;
+    slot.rangeIndex = filled.rangeIndex;
+    slot.id = filled.id;
 }
 
 void ImguiInterface::resetGameState() {
@@ -204,7 +307,15 @@ void ImguiInterface::resetGameState() {
     skillFlash.clear();
     scoreboardRows.clear();
     emotes.clear();
-    healthTrails.clear();
+    gauges.clearTrails();
+}
+
+void ImguiInterface::addSkin(const std::string& name) {
+    skins.emplace_back(name, name + "_profile.png");
+}
+
+void ImguiInterface::addOwnedSkill(const SkillRecord& record) {
+    ownedSkills.push_back(makeSkillSlot(record));
 }
 
 void ImguiInterface::setEmote(const std::string& sender, std::string word, int remainingMs) {
@@ -221,32 +332,157 @@ void ImguiInterface::setWebStatus(int status) {
     webStatus = status;
 }
 
+void ImguiInterface::setJoinedGroups(bool party, bool custom) {
+    joinedParty = party;
+    joinedCustom = custom;
+}
+
+void ImguiInterface::webAction(int action) {
+    if (webActionHandler) {
+        webActionHandler(action);
+    }
+}
+
+void ImguiInterface::openConversation(const std::string& name) {
+    activeConversation = name;
+    messageWindowOpen = true;
+}
+
+std::string ImguiInterface::getSkillEditorName() const {
+    const auto [color, amount, range, path] = skillEditorSelection;
+    if (color < 0 || amount < 0 || range < 0 || path < 0) {
+        return "";
+    }
+    return vocabulary.getSkillName(color, amount, range, path);
+}
+
 float ImguiInterface::dpiScale() const {
     const std::optional<float> dpi = Desktop::getWindowDpi();
     if (!dpi || !std::isfinite(*dpi) || !(*dpi > 0.0f)) {
         return sizing.getScale();
     }
-    // A display reporting under 96 DPI would shrink fonts to nothing.
+    // Displays that report under 96 DPI would shrink the fonts to nothing.
     return std::max(*dpi / kDesignDpi, 1.0f);
-}
-
-float ImguiInterface::scaled(float value) {
-    if (sizing.scaleChanged()) {
-        // The cache takes the new scale first: the window mode below asks for sizes too.
-        sizing.scaled(value);
-        if (screenId != kMatchScreen) {
-            applyWindowMode(false);
-        }
-    }
-    return sizing.scaled(value);
-}
-
-int ImguiInterface::getFontIndex(int pixels, bool bold) {
-    return sizing.getFontIndex(pixels, bold);
 }
 
 std::string ImguiInterface::uniqueLabel(const std::string& label) {
     return label + "##" + std::to_string(labelCounter++);
+}
+
+void ImguiInterface::styledButton(const ButtonColors& colors, float x, float y, float width, float height,
+                                  const std::string& label, const std::function<void()>& onClick) {
+    const int font = getFontIndex(fontSizeFor(static_cast<int>(height)), true);
+    ImGui::PushFont(DrawingKit::font(font));
+    ImGui::PushStyleColor(ImGuiCol_Button, colors.face);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colors.hoveredFace);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colors.hoveredFace);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+    ImGui::SetCursorPos({x, y});
+    // The last frame's hover decides, as the button is drawn before this frame's is known.
+    const auto state = buttonStates.find(label);
+    const bool wasHovered = state != buttonStates.end() && state->second > 0;
+    ImGui::PushStyleColor(ImGuiCol_Border, wasHovered ? colors.hoveredBorder : colors.border);
+    // Unlabelled: the kit draws the text, so none of it is read as an id or cut at "##".
+    const bool clicked = ImGui::Button(("##" + label).c_str(), {width, height});
+    const bool held = ImGui::IsItemActive();
+    const bool hovered = ImGui::IsItemHovered();
+    DrawingKit::drawText(x, y, width, height, visibleText(label), wasHovered ? colors.hoveredText : colors.text,
+                         kAlignCentre, font, 0);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(3);
+    ImGui::PopFont();
+    buttonStates[label] = held ? 2 : hovered ? 1 : 0;
+    if (clicked && onClick) {
+        onClick();
+    }
+}
+
+bool ImguiInterface::styledCombo(float x, float y, const std::vector<std::string>& items, int& current,
+                                 int fontIndex, const std::string& label, const std::string& id) {
+    ImGui::SetCursorPos({x, y});
+    ImGui::PushFont(DrawingKit::font(fontIndex));
+    const std::pair<ImGuiCol, ImVec4> colors[] = {
+        {ImGuiCol_FrameBg, palette::colorWhite25},
+        {ImGuiCol_FrameBgActive, palette::colorWhite50},
+        {ImGuiCol_FrameBgHovered, palette::colorWhite50},
+        {ImGuiCol_Button, palette::colorWhite25},
+        {ImGuiCol_ButtonActive, palette::colorWhite50},
+        {ImGuiCol_ButtonHovered, palette::colorWhite50},
+        {ImGuiCol_Header, palette::colorWhite25},
+        {ImGuiCol_HeaderHovered, palette::colorWhite25},
+        {ImGuiCol_HeaderActive, palette::colorWhite25},
+        {ImGuiCol_PopupBg, palette::colorGreyDark75},
+        {ImGuiCol_ScrollbarBg, palette::colorTransparent},
+        {ImGuiCol_ScrollbarGrab, palette::colorWhite25},
+        {ImGuiCol_ScrollbarGrabHovered, palette::colorWhite25},
+        {ImGuiCol_ScrollbarGrabActive, palette::colorWhite25},
+    };
+    for (const auto& [slot, color] : colors) {
+        ImGui::PushStyleColor(slot, color);
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, scaled(32));
+    const int before = current;
+    // The id stays the same whatever was drawn before, so an open list stays open.
+    ImGui::Combo(
+        (label + "##" + id).c_str(), &current,
+        [](void* data, int index, const char** text) {
+            *text = (*static_cast<const std::vector<std::string>*>(data))[static_cast<std::size_t>(index)].c_str();
+            return true;
+        },
+        const_cast<std::vector<std::string>*>(&items), static_cast<int>(items.size()));
+    ImGui::PopStyleVar(6);
+    ImGui::PopStyleColor(static_cast<int>(std::size(colors)));
+    ImGui::PopFont();
+    return current != before;
+}
+
+bool ImguiInterface::styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label,
+                                    const std::string& id) {
+    ImGui::SetCursorPos({x, y});
+    ImGui::PushFont(DrawingKit::font(fontIndex));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::colorWhite25);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, palette::colorWhite50);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, palette::colorWhite50);
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, palette::colorWhite);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    const bool clicked = ImGui::Checkbox((label + "##" + id).c_str(), &value);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(4);
+    ImGui::PopFont();
+    return clicked;
+}
+
+void ImguiInterface::drawTextBox(const ImVec4& fill, float x, float y, float width, float height,
+                                 const std::string& text, const ImVec4& textColor, int align) {
+    const int font = getFontIndex(fontSizeFor(static_cast<int>(height)), true);
+    DrawingKit::drawBox(x, y, width, height, fill, 0.0f, DrawingKit::kAllCorners, fill);
+    const int padding = align == kAlignCentre ? 0 : static_cast<int>(scaled(8));
+    DrawingKit::drawText(x, y, width, height, text, textColor, align, font, padding);
+}
+
+void ImguiInterface::drawLabelBox(const ImVec4& fill, float x, float y, float width, float height,
+                                  const std::string& text) {
+    drawTextBox(fill, x, y, width, height, text, palette::colorCharcoal, kAlignCentre);
+}
+
+void ImguiInterface::drawPicture(float x, float y, float width, float height, const std::string& pictureName,
+                                 const ImVec4& fill, float thickness, float padding, const ImVec4& border,
+                                 float alpha) {
+    DrawingKit::drawImageBox(x, y, width, height, textureCache.get(pictureName), fill, thickness, padding, border,
+                             alpha);
+}
+
+void ImguiInterface::drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
+                                      const std::string& pictureName) {
+    DrawingKit::drawTiledImage(x0, y0, x1, y1, tileWidth, tileHeight, textureCache.get(pictureName));
 }
 
 void ImguiInterface::applyWindowMode(bool matchScreen) {
@@ -260,14 +496,22 @@ void ImguiInterface::applyWindowMode(bool matchScreen) {
 void ImguiInterface::applySettings(GraphicsSettings settings) {
     setWindowSize(settings.width, settings.height, settings.fullscreen, false);
     engine::Render::loadSettings(settings.fidelity.c_str());
-    const auto resolution = std::find(resolutions.begin(), resolutions.end(),
-                                      std::pair<int, int>(settings.width, settings.height));
-    resolutionIndex = resolution == resolutions.end() ? -1 : static_cast<int>(resolution - resolutions.begin());
-    const auto preset = std::find(renderPresets.begin(), renderPresets.end(), settings.fidelity);
-    graphicsIndex = preset == renderPresets.end() ? -1 : static_cast<int>(preset - renderPresets.begin());
+    // A size or preset outside the lists selects no entry rather than a wrong one.
+    resolutionIndex = indexOf(resolutions, std::pair<int, int>(settings.width, settings.height));
+    graphicsIndex = indexOf(renderPresets, settings.fidelity);
     fullscreenCheck = settings.fullscreen;
     appliedSettings = settings;
     pendingSettings = std::move(settings);
+}
+
+void ImguiInterface::confirmSettings() {
+    savedSettings = appliedSettings;
+    std::string error;
+    settingsSaveFailed = !GraphicsSettingsFile::save(kSettingsFile, savedSettings, error);
+    // The player is told in the window; the settings stay in force for this run.
+    if (!settingsSaveFailed) {
+        settingsOpen = false;
+    }
 }
 
 void ImguiInterface::setWindowSize(int width, int height, bool fullscreen, bool borderless) {
@@ -283,7 +527,304 @@ void ImguiInterface::setWindowSize(int width, int height, bool fullscreen, bool 
     const int usableHeight = Desktop::getUsableArea().height - kTitleBarAllowance;
     window->disableFullscreen();
     window->setBordersEnabled(!borderless);
-    window->setClientSize({std::min(width, screenWidth), usableHeight > 0 ? std::min(height, usableHeight) : height});
+    window->setClientSize(
+        {std::min(width, screenWidth), usableHeight > 0 ? std::min(height, usableHeight) : height});
     window->setClientPosition({std::max(screenWidth / 2 - width / 2, 0),
                                std::max(screenHeight / 2 - height / 2 + kTopClientOffset, kTopClientOffset)});
+}
+
+void ImguiInterface::tabCallback(int tab) {
+    lobbyTab = tab;
+    if (tab == 0) {
+        view.hideCurrentCard();
+    }
+    messageWindowOpen = false;
+}
+
+void ImguiInterface::cardCallback(const SkillSlot& slot) {
+    view.setCurrentCard(slot.record.amountIndex, slot.record.colorIndex, slot.record.typeIndex,
+                        slot.record.rangeIndex);
+}
+
+void ImguiInterface::skinCallback(const std::string& name) {
+    printLine("set skin " + name);
+    view.setSkin(name);
+}
+
+void ImguiInterface::openCallback() {
+    view.toggleCardHand();
+}
+
+void ImguiInterface::reopenConversation() {
+    if (!activeConversation.empty()) {
+        openConversation(activeConversation);
+    }
+}
+
+void ImguiInterface::drawPlayArea() {
+    const float margin = scaled(8);
+    const float width = scaled(160);
+    const float height = scaled(60);
+    const ImguiWindow window("##lobby.play", ImguiWindow::standardFlags(), {0.0f, 0.0f},
+                             {2.0f * margin + width, 2.0f * margin + height});
+    const int status = getWebStatus();
+    const bool member = joinedParty || joinedCustom;
+    if (status == 2 && !member) {
+        styledButton(standardButton(palette::colorRedLight), margin, margin, width, height, uniqueLabel("CANCEL"),
+                     [this] { webAction(1); });
+    } else if (status != 1 || member) {
+        // Only the leader of a group, or a player alone, can queue.
+        drawLabelBox(palette::colorGreyDark75, margin, margin, width, height, "PLAY");
+    } else {
+        styledButton(standardButton(palette::colorGreenLight), margin, margin, width, height, uniqueLabel("PLAY"),
+                     [this] { webAction(0); });
+    }
+}
+
+void ImguiInterface::drawGameFound(int elapsedMs) {
+    if (getWebStatus() != kFoundGameStatus) {
+        return;
+    }
+    if (!gameFoundShown) {
+        view.hideCurrentCard();
+        gameFoundShown = true;
+        gameFoundRemaining = gameFoundDuration;
+    }
+    if (gameFoundRemaining > 0.0f) {
+        gameFoundRemaining = std::max(gameFoundRemaining - static_cast<float>(elapsedMs), 0.0f);
+    }
+    const float gap = scaled(4);
+    const float margin = scaled(8);
+    const float buttonWidth = scaled(160);
+    const float buttonHeight = scaled(60);
+    const float titleHeight = scaled(40);
+    const float barHeight = scaled(32);
+    const float width = 2.0f * buttonWidth + 3.0f * gap;
+    const float height = 4.0f * gap + titleHeight + buttonHeight + barHeight;
+    const ImVec2 display = displaySize();
+    const ImguiWindow window("##lobby.gamefound", ImguiWindow::standardFlags(),
+                             {display.x / 2.0f - width / 2.0f - margin, display.y / 2.0f - height / 2.0f - margin},
+                             {width + 2.0f * margin, height + 2.0f * margin});
+    DrawingKit::drawBox(margin, margin, width, height, palette::colorGreyDark75, 0.0f, DrawingKit::kAllCorners,
+                        palette::colorGreyDark75);
+    float x = scaled(12);
+    float y = scaled(12);
+    DrawingKit::drawText(x, y, width, titleHeight, "GAME FOUND", palette::colorGoldLight, kAlignCentre,
+                         getFontIndex(23, true), 0);
+    y += titleHeight + gap;
+    styledButton(standardButton(palette::colorGreenLight), x, y, buttonWidth, buttonHeight, uniqueLabel("ACCEPT"),
+                 [this] { webAction(2); });
+    x += buttonWidth + gap;
+    styledButton(standardButton(palette::colorRedLight), x, y, buttonWidth, buttonHeight, uniqueLabel("REJECT"),
+                 [this] { webAction(3); });
+    y += buttonHeight + gap;
+    x = scaled(12);
+    DrawingKit::drawBox(x, y, width - 2.0f * gap, barHeight, palette::colorWhite25, 0.0f, DrawingKit::kAllCorners,
+                        palette::colorWhite25);
+    const float barWidth = width - 4.0f * gap;
+    DrawingKit::drawClippedBox(x + gap, y + gap, barWidth, barHeight - 2.0f * gap,
+                               barWidth * gameFoundRemaining / gameFoundDuration, palette::colorGoldLight75,
+                               DrawingKit::kAllCorners);
+}
+
+void ImguiInterface::drawLobbyTabs() {
+    const float gap = scaled(4);
+    const float tabWidth = scaled(80);
+    const float tabHeight = scaled(32);
+    const float top = scaled(8) + scaled(60);
+    const int font = getFontIndex(fontSizeFor(static_cast<int>(tabHeight)), true);
+    float conversationWidth = 0.0f;
+    if (!activeConversation.empty()) {
+        ImGui::PushFont(DrawingKit::font(font));
+        conversationWidth = ImGui::CalcTextSize(activeConversation.c_str()).x + 2.0f * scaled(24);
+        ImGui::PopFont();
+    }
+    float windowWidth = gap + 2.0f * (tabWidth + gap);
+    if (conversationWidth > 0.0f) {
+        windowWidth += conversationWidth + gap;
+    }
+    const float windowHeight = gap + tabHeight + gap;
+    {
+        const ImguiWindow window("##lobby.tabs", ImguiWindow::standardFlags(), {scaled(8), top},
+                                 {windowWidth, windowHeight});
+        const auto tabColors = [](bool selected) {
+            ButtonColors colors = standardButton(palette::colorCharcoal);
+            colors.face = selected ? palette::colorGreyDark75 : palette::colorWhite25;
+            return colors;
+        };
+        float x = gap;
+        styledButton(tabColors(lobbyTab == 0 && !messageWindowOpen), x, gap, tabWidth, tabHeight,
+                     uniqueLabel("SKINS"), [this] { tabCallback(0); });
+        x += tabWidth + gap;
+        styledButton(tabColors(lobbyTab == 1 && !messageWindowOpen), x, gap, tabWidth, tabHeight,
+                     uniqueLabel("SKILLS"), [this] { tabCallback(1); });
+        x += tabWidth + gap;
+        if (conversationWidth > 0.0f) {
+            styledButton(tabColors(messageWindowOpen), x, gap, conversationWidth, tabHeight,
+                         uniqueLabel(activeConversation), [this] { reopenConversation(); });
+        }
+    }
+    // The conversation window takes the tab content's place while it is open.
+    if (messageWindowOpen) {
+        return;
+    }
+    if (lobbyTab == 0) {
+        drawSkinCollection(scaled(8), top + windowHeight, kLobbyColumns);
+    } else {
+        drawSkillCollection(scaled(8), top + windowHeight, kLobbyColumns);
+    }
+}
+
+void ImguiInterface::drawCollection(const char* name, float x, float y, int columns, std::size_t count,
+                                    const std::function<void(std::size_t, float, float)>& drawCell) {
+    const float gap = scaled(4);
+    const float cell = scaled(80);
+    const float panelWidth = gap + static_cast<float>(columns) * (cell + gap);
+    const float panelHeight = displaySize().y - 2.0f * scaled(8) - scaled(60) - scaled(32) - 2.0f * gap;
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, palette::colorTransparent);
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, palette::colorGreyDark75);
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabHovered, palette::colorGreyDark75);
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive, palette::colorGreyDark75);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarRounding, 16.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, scaled(32));
+    {
+        const ImguiWindow window(name,
+                                 ImguiWindow::windowFlags(false, false, true, false, false, false, false, false, false),
+                                 {x, y}, {panelWidth + scaled(32) / 2.0f + 4.0f * gap, panelHeight});
+        DrawingKit::drawBox(0.0f, 0.0f, panelWidth, panelHeight, palette::colorGreyDark75, 0.0f,
+                            DrawingKit::kAllCorners, palette::colorGreyDark75);
+        const std::size_t columnCount = static_cast<std::size_t>(std::max(columns, 1));
+        const std::size_t rows = (count + columnCount - 1) / columnCount;
+        ImGui::SetCursorPos({0.0f, 0.0f});
+        ImGui::BeginChild("cells", {panelWidth, gap + static_cast<float>(rows) * (cell + gap)}, false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+        for (std::size_t index = 0; index < count; ++index) {
+            const float cellX = gap + static_cast<float>(index % columnCount) * (cell + gap);
+            const float cellY = gap + static_cast<float>(index / columnCount) * (cell + gap);
+            ImGui::PushID(static_cast<int>(index));
+            drawCell(index, cellX, cellY);
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+    }
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(4);
+}
+
+void ImguiInterface::drawSkinCollection(float x, float y, int columns) {
+    const float cell = scaled(80);
+    ButtonColors invisible = standardButton(palette::colorTransparent);
+    invisible.face = palette::colorTransparent;
+    drawCollection("##lobby.skins", x, y, columns, skins.size(), [&](std::size_t index, float cellX, float cellY) {
+        const std::string& name = skins[index].first;
+        DrawingKit::drawImageBox(cellX, cellY, cell, cell, textureCache.getSkinPicture(name), palette::colorWhite25,
+                                 0.0f, scaled(2), palette::colorTransparent, 1.0f);
+        styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""), [this, name] { skinCallback(name); });
+    });
+}
+
+void ImguiInterface::drawSkillCollection(float x, float y, int columns) {
+    const float cell = scaled(80);
+    ButtonColors invisible = standardButton(palette::colorTransparent);
+    invisible.face = palette::colorTransparent;
+    drawCollection("##lobby.skills", x, y, columns, ownedSkills.size(),
+                   [&](std::size_t index, float cellX, float cellY) {
+                       const SkillSlot& slot = ownedSkills[index];
+                       const std::size_t icon = static_cast<std::size_t>(slot.icon);
+                       gauges.drawIconTile(cellX, cellY, cell, icon < iconTextures.size() ? iconTextures[icon].get()
+                                                                                           : iconTextures[0].get(),
+                                           slot.color, vocabulary.getShortLabel(slot.amountIndex, slot.rangeIndex),
+                                           "");
+                       styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""),
+                                    [this, slot] { cardCallback(slot); });
+                   });
+}
+
+void ImguiInterface::drawBoosterButton() {
+    const float margin = scaled(8);
+    const float width = scaled(160);
+    const float height = scaled(60);
+    const ImVec2 display = displaySize();
+    const ImguiWindow window("##lobby.booster", ImguiWindow::standardFlags(),
+                             {display.x / 2.0f - width / 2.0f - margin, display.y - height - 2.0f * margin},
+                             {2.0f * margin + width, 2.0f * margin + height});
+    const bool handShown = view.isCardHandShown();
+    styledButton(standardButton(handShown ? palette::colorRedLight : palette::colorGreenLight), margin, margin, width,
+                 height, uniqueLabel(handShown ? "BACK" : "OPEN"), [this] { openCallback(); });
+}
+
+void ImguiInterface::drawLoadingScreen(int /*elapsedMs*/) {
+    const ImVec2 display = displaySize();
+    const ImguiWindow window("##match.loading", ImguiWindow::standardFlags(), {0.0f, 0.0f}, display);
+    DrawingKit::drawBox(0.0f, 0.0f, display.x, display.y, palette::colorWhite, 0.0f, 0, palette::colorWhite);
+    drawTiledPicture(0.0f, 0.0f, display.x, display.y, kLogoTileWidth, kLogoTileHeight, "logo_kyk_bg.png");
+}
+
+void ImguiInterface::drawSettings(int elapsedMs) {
+    if (engine::Input::isKeyDown(engine::Input::KEY_ESC)) {
+        settingsOpen = !settingsOpen;
+        if (!settingsOpen) {
+            settingsSaveFailed = false;
+        }
+    }
+    if (!settingsOpen) {
+        return;
+    }
+    const float margin = scaled(8);
+    const float gap = scaled(4);
+    const float row = scaled(32);
+    const float width = scaled(480) + 2.0f * margin;
+    const float height = 2.0f * margin + 5.0f * gap + 4.0f * row;
+    const ImVec2 display = displaySize();
+    const ImguiWindow window("##match.settings", ImguiWindow::standardFlags(),
+                             {display.x / 2.0f - width / 2.0f, display.y / 2.0f - height / 2.0f}, {width, height});
+    DrawingKit::drawBox(margin, margin, width - 2.0f * margin, height - 2.0f * margin, palette::colorGreyDark75,
+                        0.0f, DrawingKit::kAllCorners, palette::colorGreyDark75);
+    const int font = getFontIndex(19, false);
+    const float x = margin + gap;
+    float y = margin + gap;
+    if (styledCombo(x, y, renderPresetLabels, graphicsIndex, font, "Graphics", "settings.graphics")) {
+        pendingSettings.fidelity = renderPresets[static_cast<std::size_t>(graphicsIndex)];
+    }
+    y += row + gap;
+    if (styledCombo(x, y, resolutionLabels, resolutionIndex, font, "Resolution", "settings.resolution")) {
+        const auto [chosenWidth, chosenHeight] = resolutions[static_cast<std::size_t>(resolutionIndex)];
+        pendingSettings.width = chosenWidth;
+        pendingSettings.height = chosenHeight;
+    }
+    y += row + gap;
+    if (styledCheckbox(x, y, fullscreenCheck, font, "Fullscreen", "settings.fullscreen")) {
+        pendingSettings.fullscreen = fullscreenCheck;
+    }
+    y += row + gap;
+    const float textWidth = width - 2.0f * margin - 2.0f * gap;
+    if (appliedSettings.differs(pendingSettings)) {
+        drawSettingsButton(width, y, "APPLY", [this, pending = pendingSettings] { applySettings(pending); });
+        revertCountdown = kRevertCountdownMs;
+    } else if (appliedSettings.differs(savedSettings)) {
+        DrawingKit::drawText(x, y, textWidth, row,
+                             "Settings will revert in " + std::to_string(revertCountdown / 1000) + " seconds",
+                             palette::colorGoldLight, kAlignMiddleLeft, font, 0);
+        drawSettingsButton(width, y, "CONFIRM", [this] { confirmSettings(); });
+        if (revertCountdown > 0) {
+            revertCountdown -= elapsedMs;
+            if (revertCountdown <= 0) {
+                applySettings(savedSettings);
+            }
+        }
+    } else if (settingsSaveFailed) {
+        DrawingKit::drawText(x, y, textWidth, row, "Settings could not be saved", palette::colorRedLight,
+                             kAlignMiddleLeft, font, 0);
+    }
+}
+
+void ImguiInterface::drawSettingsButton(float windowWidth, float y, const char* text,
+                                        const std::function<void()>& onClick) {
+    const float height = scaled(32);
+    // Measured in the font the button draws it in.
+    ImGui::PushFont(DrawingKit::font(getFontIndex(fontSizeFor(static_cast<int>(height)), true)));
+    const float width = ImGui::CalcTextSize(text).x + scaled(24);
+    ImGui::PopFont();
+    styledButton(standardButton(palette::colorGreenLight), windowWidth - width - scaled(8) - scaled(4), y, width,
+                 height, uniqueLabel(text), onClick);
 }

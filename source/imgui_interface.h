@@ -1,6 +1,9 @@
 #pragma once
 
+#include <imgui.h>
+
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -8,9 +11,12 @@
 #include <vector>
 
 #include "card_vocabulary.h"
+#include "engine/texture.h"
 #include "graphics_settings.h"
+#include "interface_gauges.h"
 #include "interface_sizing.h"
 #include "match_clock.h"
+#include "picture_cache.h"
 #include "scoreboard_row.h"
 #include "skill_record.h"
 #include "skill_slot.h"
@@ -25,6 +31,22 @@ class ImguiInterface {
     static constexpr int kSignInScreen = 0;
     static constexpr int kLobbyScreen = 1;
     static constexpr int kMatchScreen = 3;
+    // The web status of a found game waiting for the player's answer.
+    static constexpr int kFoundGameStatus = 3;
+    static constexpr float kGameFoundDurationMs = 9500.0f;
+    static constexpr int kRevertCountdownMs = 15000;
+
+    // A button's colours, plain and while the mouse is over it.
+    struct ButtonColors {
+        ImVec4 face;
+        ImVec4 hoveredFace;
+        ImVec4 border;
+        ImVec4 hoveredBorder;
+        ImVec4 text;
+        ImVec4 hoveredText;
+    };
+    // The usual light button with the given hovered face.
+    static ButtonColors standardButton(const ImVec4& hoveredFace);
 
     explicit ImguiInterface(InterfaceView& view);
     ~ImguiInterface();
@@ -50,16 +72,31 @@ class ImguiInterface {
     // The range of a loadout slot's card; -1 past the loadout.
     int getSkillRange(int slot) const;
     void serverEquipSkill(int slotIndex, SkillRecord record);
+    void setLoadoutSlot(int slotIndex, const SkillRecord& record);
+    SkillSlot makeSkillSlot(const SkillRecord& record) const;
     void toggleSkillEditor() { skillEditorShown = !skillEditorShown; }
     // The end of a match: scores, clock, result and the HUD's values back to their start.
     void resetGameState();
 
     bool isSettingsOpen() const { return settingsOpen; }
     const std::vector<std::pair<std::string, std::string>>& getSkins() const { return skins; }
+    // The player's skins in the web service's order; each picture is the name + "_profile.png".
+    void addSkin(const std::string& name);
+    void addOwnedSkill(const SkillRecord& record);
     void setFps(int value) { fps = value; }
     void setPing(int value) { ping = value; }
     // Sender name to (emote word, remaining ms).
     void setEmote(const std::string& sender, std::string word, int remainingMs);
+
+    int getWebStatus();
+    void setWebStatus(int status);
+    // The player is an accepted member of somebody else's party or custom game.
+    void setJoinedGroups(bool party, bool custom);
+    // Who sends the lobby's queue and game commands (0 join the queue, 1 leave it, 2 accept the
+    // found game, 3 reject it).
+    void setWebActionHandler(std::function<void(int action)> handler) { webActionHandler = std::move(handler); }
+    // Shows the conversation with that user in place of the lobby tab content.
+    void openConversation(const std::string& name);
 
     // The card vocabulary, for the lobby scene's cards.
     std::string getCardTitle(int colorIndex, int amountIndex, int rangeIndex, int pathIndex) const {
@@ -71,30 +108,73 @@ class ImguiInterface {
     std::string getSkillName(int colorIndex, int amountIndex, int rangeIndex, int pathIndex) const {
         return vocabulary.getSkillName(colorIndex, amountIndex, rangeIndex, pathIndex);
     }
-
-    int getWebStatus();
-    void setWebStatus(int status);
+    // "" until the skill editor has a whole selection.
+    std::string getSkillEditorName() const;
+    const std::vector<engine::TexturePtr>& getIconTextures() const { return iconTextures; }
 
     // Sizing: every design size goes through scaled, every font through getFontIndex.
     float dpiScale() const;
-    float scaled(float value);
-    int getFontIndex(int pixels, bool bold);
+    float scaled(float value) { return sizing.scaled(value); }
+    int getFontIndex(int pixels, bool bold) { return sizing.getFontIndex(pixels, bold); }
     static int fontSizeFor(int height) { return InterfaceSizing::fontSizeFor(height); }
     std::string uniqueLabel(const std::string& label);
+
+    // Drawing in the current window (positions relative to it).
+    void styledButton(const ButtonColors& colors, float x, float y, float width, float height,
+                      const std::string& label, const std::function<void()>& onClick);
+    bool styledCombo(float x, float y, const std::vector<std::string>& items, int& current, int fontIndex,
+                     const std::string& label, const std::string& id);
+    bool styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label, const std::string& id);
+    void drawTextBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text,
+                     const ImVec4& textColor, int align);
+    // A box that stands for a button that cannot be pressed.
+    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text);
+    void drawPicture(float x, float y, float width, float height, const std::string& pictureName, const ImVec4& fill,
+                     float thickness, float padding, const ImVec4& border, float alpha);
+    void drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
+                          const std::string& pictureName);
+    InterfaceGauges& getGauges() { return gauges; }
 
     // Window mode: the saved settings on the match screen, else a DPI-scaled 1280 x 720 window.
     void applyWindowMode(bool matchScreen);
     void applySettings(GraphicsSettings settings);
+    void confirmSettings();
     void setWindowSize(int width, int height, bool fullscreen, bool borderless);
-
     const GraphicsSettings& getSavedSettings() const { return savedSettings; }
     const GraphicsSettings& getAppliedSettings() const { return appliedSettings; }
+    const std::vector<std::string>& getResolutionLabels() const { return resolutionLabels; }
+
+    // Lobby buttons.
+    void tabCallback(int tab);
+    void cardCallback(const SkillSlot& slot);
+    void skinCallback(const std::string& name);
+    void openCallback();
+    void reopenConversation();
 
   private:
     void init();
-    void drawScreen(int elapsedMs);
-    void refreshDpiScale(int elapsedMs);
+    void loadIcons();
     void loadSettingsFile();
+    void refreshDpiScale(int elapsedMs);
+    void drawScreen(int elapsedMs);
+    void drawControls();
+    void webAction(int action);
+
+    // Lobby screens.
+    void drawPlayArea();
+    void drawGameFound(int elapsedMs);
+    void drawLobbyTabs();
+    void drawSkinCollection(float x, float y, int columns);
+    void drawSkillCollection(float x, float y, int columns);
+    // The frame the two grids share; draws `drawCell` for each of `count` cells.
+    void drawCollection(const char* name, float x, float y, int columns, std::size_t count,
+                        const std::function<void(std::size_t index, float cellX, float cellY)>& drawCell);
+    void drawBoosterButton();
+    void drawLoadingScreen(int elapsedMs);
+
+    // The graphics settings window of the match screen.
+    void drawSettings(int elapsedMs);
+    void drawSettingsButton(float windowWidth, float y, const char* text, const std::function<void()>& onClick);
 
     InterfaceView& view;
     // False when the GUI could not start; nothing is drawn then.
@@ -113,6 +193,9 @@ class ImguiInterface {
     int webStatus = 0;
     std::string userName;
     bool resultShown = false;
+    bool joinedParty = false;
+    bool joinedCustom = false;
+    std::function<void(int)> webActionHandler;
     std::atomic<int> screenId{kSignInScreen};
     int resultFade = 0;
     bool resultDraw = false;
@@ -121,17 +204,26 @@ class ImguiInterface {
     MatchClock matchClock;
     std::vector<SkillSlot> loadout;
     std::vector<SkillSlot> ownedSkills;
+    CardVocabulary vocabulary;
+    std::vector<engine::TexturePtr> iconTextures;
+    int skillEditorSelection[4] = {-1, -1, -1, -1};
     int labelCounter = 0;
     std::vector<int> skillBarOrder;
     std::map<int, int> skillCharges;
     std::vector<int> skillCooldowns;
     std::map<int, int> skillFlash;
-    std::map<std::string, float> healthTrails;
+    std::map<std::string, int> buttonStates;
+    int lobbyTab = 0;
+    PictureCache textureCache;
+    std::string activeConversation;
+    bool messageWindowOpen = false;
     bool skillEditorShown = false;
-    CardVocabulary vocabulary;
     bool gameFoundShown = false;
+    float gameFoundDuration = kGameFoundDurationMs;
+    float gameFoundRemaining = 0.0f;
 
     InterfaceSizing sizing;
+    InterfaceGauges gauges{sizing};
     int dpiRefreshRemaining = 0;
 
     int screenWidth = 1920;
@@ -139,6 +231,7 @@ class ImguiInterface {
     std::vector<std::pair<int, int>> resolutions;
     std::vector<std::string> resolutionLabels;
     std::vector<std::string> renderPresets;
+    std::vector<std::string> renderPresetLabels;
     GraphicsSettings savedSettings;
     GraphicsSettings appliedSettings;
     GraphicsSettings pendingSettings;
@@ -146,4 +239,6 @@ class ImguiInterface {
     int resolutionIndex = 0;
     bool fullscreenCheck = false;
     int revertCountdown = 0;
+    // The last CONFIRM could not write the file; shown until a save succeeds or the window closes.
+    bool settingsSaveFailed = false;
 };

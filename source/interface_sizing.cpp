@@ -7,12 +7,16 @@ void InterfaceSizing::setScale(float scale) {
     fontScale_ = scale;
 }
 
+void InterfaceSizing::rescale() {
+    for (auto& [key, entry] : scaleCache_) {
+        entry = key * uiScale_;
+    }
+    cachedScale_ = uiScale_;
+}
+
 float InterfaceSizing::scaled(float value) {
     if (scaleChanged()) {
-        for (auto& [key, entry] : scaleCache_) {
-            entry = key * uiScale_;
-        }
-        cachedScale_ = uiScale_;
+        rescale();
     }
     auto [entry, added] = scaleCache_.try_emplace(value, 0.0f);
     if (added) {

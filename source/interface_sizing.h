@@ -13,8 +13,10 @@ class InterfaceSizing {
     void setScale(float scale);
     float getScale() const { return uiScale_; }
 
-    // Whether the size cache was made with another scale than the current one; `scaled` remakes it.
+    // Whether the size cache was made with another scale than the current one.
     bool scaleChanged() const { return uiScale_ != cachedScale_; }
+    // Every cached size for the current scale.
+    void rescale();
     float scaled(float value);
     // pixels times the whole part of the font scale, at most the largest font; bold fonts follow
     // the regular ones.
