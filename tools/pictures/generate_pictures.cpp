@@ -1,9 +1,11 @@
 // Writes the stand-in pictures of the engine data folder: generate_pictures OUTPUT_DIR
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture_canvas.h"
@@ -88,6 +90,56 @@ void drawControls(PictureCanvas& canvas) {
     canvas.fillRect(424, 60, 2, 60, kCharcoal);
 }
 
+// A card face: a frame in the card colour around a dark panel, so white text reads on every colour.
+void drawCardFace(PictureCanvas& canvas, Colour colour) {
+    canvas.fillRect(0, 0, canvas.width(), canvas.height(), colour);
+    canvas.fillRect(14, 14, canvas.width() - 28, canvas.height() - 28, kGold);
+    const Colour panel{static_cast<uint8_t>(colour.r / 4 + 20), static_cast<uint8_t>(colour.g / 4 + 20),
+                       static_cast<uint8_t>(colour.b / 4 + 24), 255};
+    canvas.fillRect(18, 18, canvas.width() - 36, canvas.height() - 36, panel);
+}
+
+void drawCardBanner(PictureCanvas& canvas, Colour colour) {
+    canvas.fillRect(0, 0, canvas.width(), canvas.height(), kGold);
+    canvas.fillRect(0, 3, canvas.width(), canvas.height() - 6, colour);
+}
+
+// The booster's foil: diagonal sheen stripes under the logo.
+void drawBoosterFoil(PictureCanvas& canvas) {
+    for (int stripe = -canvas.height(); stripe < canvas.width(); stripe += 48) {
+        const float x = static_cast<float>(stripe);
+        canvas.fillBar({x, static_cast<float>(canvas.height())}, {x + canvas.height(), 0.0f}, 14.0f,
+                       Colour{196, 206, 228, 255});
+    }
+    drawLogo(canvas);
+}
+
+// The editing grid: 32 x 32 cells of 16 pixels, one per map cell on the canvas.
+void drawCanvasGrid(PictureCanvas& canvas) {
+    const Colour line{255, 255, 255, 150};
+    for (int cell = 0; cell <= 32; ++cell) {
+        const int at = std::min(cell * 16, canvas.width() - 1);
+        canvas.fillRect(at, 0, 1, canvas.height(), line);
+        canvas.fillRect(0, at, canvas.width(), 1, line);
+    }
+}
+
+std::vector<Picture> lobbyPictures() {
+    const std::vector<std::pair<std::string, Colour>> cardColours = {
+        {"red", {217, 64, 64, 255}},  {"yellow", {217, 217, 64, 255}}, {"brown", {115, 64, 0, 255}},
+        {"blue", {64, 217, 217, 255}}, {"green", {115, 217, 115, 255}}, {"purple", {115, 64, 217, 255}}};
+    std::vector<Picture> list;
+    for (const auto& [name, colour] : cardColours) {
+        list.push_back({"kivel_card_bg_" + name + ".png", 256, 354, kClear,
+                        [colour](PictureCanvas& c) { drawCardFace(c, colour); }});
+        list.push_back({"kivel_card_type_bg_" + name + ".png", 256, 32, kClear,
+                        [colour](PictureCanvas& c) { drawCardBanner(c, colour); }});
+    }
+    list.push_back({"kivel_booster_foil.png", 256, 358, Colour{150, 160, 186, 255}, drawBoosterFoil});
+    list.push_back({"canvas_grid.png", 512, 512, kClear, drawCanvasGrid});
+    return list;
+}
+
 std::vector<Picture> pictures() {
     return {
         {"cursor.png", 32, 32, kClear, drawCursor},
@@ -142,7 +194,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const Picture& picture : pictures()) {
+    std::vector<Picture> all = pictures();
+    for (Picture& picture : lobbyPictures()) {
+        all.push_back(std::move(picture));
+    }
+    for (const Picture& picture : all) {
         PictureCanvas canvas(picture.width, picture.height, picture.background);
         picture.draw(canvas);
         const std::string path = (folder / picture.name).string();
