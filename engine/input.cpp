@@ -111,9 +111,19 @@ void Input::setClipboard(const char* text) {
 }
 
 void Input::setMouseCursorCustom(const Ptr<Image>& image, int hotSpotX, int hotSpotY) {
+    state().cursorImage = image;
+    state().cursorHotSpot = {hotSpotX, hotSpotY};
     if (state().device != nullptr) {
         state().device->setCursor(image, {hotSpotX, hotSpotY});
     }
+}
+
+const Ptr<Image>& Input::getMouseCursorCustom() {
+    return state().cursorImage;
+}
+
+ivec2 Input::getMouseCursorHotSpot() {
+    return state().cursorHotSpot;
 }
 
 int Input::getNumGamePads() {

@@ -41,6 +41,9 @@ class Input : public KeyCodes {
 
     // Replaces the system cursor over the window; hot spot in image pixels.
     static void setMouseCursorCustom(const Ptr<Image>& image, int hotSpotX = 0, int hotSpotY = 0);
+    // The cursor image last set (empty for the system's own) and its hot spot.
+    static const Ptr<Image>& getMouseCursorCustom();
+    static ivec2 getMouseCursorHotSpot();
 
     // Attached gamepads; slots keep their object across unplugging.
     static int getNumGamePads();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/event.h"
+#include "engine/image.h"
 #include "engine/input_game_pad.h"
 #include "engine/ivec2.h"
 #include "engine/key_codes.h"
@@ -36,6 +37,9 @@ struct InputState : KeyCodes {
     MOUSE_HANDLE mouseHandle = MOUSE_HANDLE_USER;
     std::string clipboard;
     InputDevice* device = nullptr;
+    // The custom cursor last set, kept whether or not a device shows it.
+    Ptr<Image> cursorImage;
+    ivec2 cursorHotSpot;
     std::array<InputGamePadPtr, kMaxGamePads> gamePads;
 
     Event<KEY> keyDownEvent;

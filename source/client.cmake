@@ -16,6 +16,14 @@ set(BRACKWATER_CLIENT_SOURCES
   view_camera.cpp
   fps_ring.cpp
   chat_phrases.cpp
+  control_bindings.cpp
+  input_snapshot.cpp
+  reconnect_rule.cpp
+  star_backdrop.cpp
+  minimap_cell_store.cpp
+  view.cpp
+  app_world_logic.cpp
+  client_shell.cpp
   card.cpp
   fog_of_war.cpp
   fog_pass.cpp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/controls.h"
+#include "engine/input_game_pad.h"
 #include "engine/vec2.h"
 
 // What the devices held in one frame of a match, as the input command reads it.
@@ -39,4 +41,8 @@ struct InputSnapshot {
     bool playerAlive = false;
     // The server's aim or facing of the local character, in degrees.
     int lastAim = 0;
+
+    // The keyboard, the control states and gamepad 0 (when held) as they are this frame.
+    static InputSnapshot read(const engine::ControlsPtr& controls, const engine::InputGamePadPtr& gamePad,
+                              bool mouseDown, bool playerAlive, int lastAim);
 };
