@@ -27,6 +27,8 @@ class EngineBackend {
     // Step 6, after the end-of-screen event: the engine's widgets, the sound mix for the
     // listener, the screenshot on the last frame, and the swap.
     virtual void presentFrame(bool lastFrame) = 0;
+    // Writes the next presented frame to `pngPath` as PNG; false for a backend that shows none.
+    virtual bool saveNextFrame(const std::string& /*pngPath*/) { return false; }
     // Seconds on a steady clock, for the frame time.
     virtual double now() const = 0;
     virtual void shutdown() = 0;

@@ -113,6 +113,10 @@ int drawnSurfaces() {
     return backend().getLastDrawnSurfaces();
 }
 
+bool saveNextFrame(const std::string& pngPath) {
+    return Engine::get() != nullptr && Engine::get()->getBackend().saveNextFrame(pngPath);
+}
+
 const std::vector<RenderRecorder::Draw>& recordedDraws() {
     return Render::getRecorder().getDraws();
 }

@@ -45,6 +45,8 @@ std::vector<NodePtr> liveNodes();
 NodePtr findNode(const std::string& name);
 // Surfaces of enabled objects the last frame drew.
 int drawnSurfaces();
+// Writes the next presented frame as PNG (sdl backend); false when the backend shows no frames.
+bool saveNextFrame(const std::string& pngPath);
 // Draws made through the render device since the last clear (the GUI pass).
 const std::vector<RenderRecorder::Draw>& recordedDraws();
 void clearRecordedDraws();

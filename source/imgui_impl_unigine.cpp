@@ -78,6 +78,33 @@ constexpr KeyMapping kKeyMap[] = {
     {ImGuiKey_Z, engine::Input::KEY_Z},
 };
 
+// A press that no GUI frame has seen yet keeps its button down until one has, so a press and
+// release between two frames (a click during a slow frame) still reaches the GUI.
+struct PressLatch {
+    bool unseen = false;
+    bool releasePending = false;
+
+    void press(bool& down) {
+        down = true;
+        unseen = true;
+        releasePending = false;
+    }
+    void release(bool& down) {
+        if (unseen) {
+            releasePending = true;
+        } else {
+            down = false;
+        }
+    }
+    // Before the GUI frame: a release held back for the last frame now takes effect.
+    void beforeFrame(bool& down) {
+        if (releasePending) {
+            down = false;
+            releasePending = false;
+        }
+    }
+};
+
 struct BackendState {
     engine::Input::MOUSE_HANDLE savedMouseHandle = engine::Input::MOUSE_HANDLE_USER;
     engine::EventConnections connections;
@@ -89,6 +116,8 @@ struct BackendState {
     ImGuiStyle unscaledStyle;
     // One draw list's indices as the mesh takes them; kept to spare an allocation per frame.
     std::vector<unsigned int> widenedIndices;
+    PressLatch keyLatches[sizeof(ImGuiIO::KeysDown) / sizeof(bool)];
+    PressLatch mouseLatches[sizeof(ImGuiIO::MouseDown) / sizeof(bool)];
 };
 
 std::unique_ptr<BackendState> backend;
@@ -115,7 +144,12 @@ void setKeyDown(int engineKey, bool down) {
     if (engineKey < 0 || engineKey >= IM_ARRAYSIZE(io.KeysDown)) {
         return;
     }
-    io.KeysDown[engineKey] = down;
+    PressLatch& latch = backend->keyLatches[engineKey];
+    if (down) {
+        latch.press(io.KeysDown[engineKey]);
+    } else {
+        latch.release(io.KeysDown[engineKey]);
+    }
 }
 
 void setMouseDown(int engineButton, bool down) {
@@ -123,7 +157,31 @@ void setMouseDown(int engineButton, bool down) {
     if (!backend || button < 0) {
         return;
     }
-    ImGui::GetIO().MouseDown[button] = down;
+    PressLatch& latch = backend->mouseLatches[button];
+    bool& guiDown = ImGui::GetIO().MouseDown[button];
+    if (down) {
+        latch.press(guiDown);
+    } else {
+        latch.release(guiDown);
+    }
+}
+
+// The GUI frame begins with every press it has not seen yet; releases held back for the last
+// frame apply before it, and this frame's presses count as seen after it.
+void beginFrameWithLatches(ImGuiIO& io) {
+    for (int key = 0; key < IM_ARRAYSIZE(io.KeysDown); ++key) {
+        backend->keyLatches[key].beforeFrame(io.KeysDown[key]);
+    }
+    for (int button = 0; button < IM_ARRAYSIZE(io.MouseDown); ++button) {
+        backend->mouseLatches[button].beforeFrame(io.MouseDown[button]);
+    }
+    ImGui::NewFrame();
+    for (PressLatch& latch : backend->keyLatches) {
+        latch.unseen = false;
+    }
+    for (PressLatch& latch : backend->mouseLatches) {
+        latch.unseen = false;
+    }
 }
 
 float frameSeconds(float engineFrameSeconds) {
@@ -426,7 +484,7 @@ void ImGui_ImplUnigine_NewFrame() {
         feedPointerAndKeyboard(io, window->getClientPosition());
     }
     rescaleStyleFor(window->getDpiScale());
-    ImGui::NewFrame();
+    beginFrameWithLatches(io);
 }
 
 void ImGui_ImplUnigine_Render() {

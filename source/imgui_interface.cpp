@@ -72,7 +72,9 @@ ImguiInterface::ImguiInterface(InterfaceView& owner) : view(owner) {
 }
 
 ImguiInterface::~ImguiInterface() {
-    ImGui_ImplUnigine_Shutdown();
+    if (ownsGui) {
+        ImGui_ImplUnigine_Shutdown();
+    }
 }
 
 void ImguiInterface::init() {
@@ -86,6 +88,7 @@ void ImguiInterface::init() {
     }
     renderPresets = {GraphicsSettingsFile::kStandardPreset, GraphicsSettingsFile::kEnhancedPreset};
     renderPresetLabels = {"Standard", "Enhanced"};
+    ownsGui = ImGui::GetCurrentContext() == nullptr;
     guiReady = ImGui_ImplUnigine_Init();
     loadIcons();
     skillBarOrder = {0, 2, 6, 7, 8, 3, 1};

@@ -179,6 +179,8 @@ class ImguiInterface {
     InterfaceView& view;
     // False when the GUI could not start; nothing is drawn then.
     bool guiReady = false;
+    // The GUI was started here (not already running), so it is shut down here too.
+    bool ownsGui = false;
 
     int fps = 60;
     int ping = 10;

@@ -91,10 +91,18 @@ void SdlEngineBackend::presentFrame(bool lastFrame) {
     const PlayerPtr listener = Game::getPlayerListener();
     const mat4 listenerWorld = listener.isValid() ? listener->getWorldTransform() : mat4();
     std::optional<std::string> screenshot;
-    if (lastFrame && !screenshotPath_.empty()) {
+    if (!nextFramePath_.empty()) {
+        screenshot = std::move(nextFramePath_);
+        nextFramePath_.clear();
+    } else if (lastFrame && !screenshotPath_.empty()) {
         screenshot = screenshotPath_;
     }
     devices_.presentFrame(listenerWorld, screenshot);
+}
+
+bool SdlEngineBackend::saveNextFrame(const std::string& pngPath) {
+    nextFramePath_ = pngPath;
+    return !pngPath.empty();
 }
 
 double SdlEngineBackend::now() const {

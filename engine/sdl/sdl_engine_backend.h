@@ -22,6 +22,7 @@ class SdlEngineBackend : public EngineBackend {
     bool isMinimized() const override;
     void renderScene() override;
     void presentFrame(bool lastFrame) override;
+    bool saveNextFrame(const std::string& pngPath) override;
     double now() const override;
     void shutdown() override;
 
@@ -37,6 +38,7 @@ class SdlEngineBackend : public EngineBackend {
     EngineWindowViewportPtr attachedWindow_;
     EngineWindowViewportPtr ownedWindow_;  // made here when nobody had set a main window
     std::string screenshotPath_;
+    std::string nextFramePath_;  // saveNextFrame's, written by the next presentFrame
 };
 
 }  // namespace engine::sdl
