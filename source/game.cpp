@@ -127,19 +127,38 @@ void Game::sendWithKey(char letter, std::string_view payload) {
     link.send(datagram);
 }
 
+void Game::startConnection() {
+    stopConnection();
+    link.startReceiveThread();
+}
+
+void Game::stopConnection() {
+    link.stop();
+    ++loopGeneration;
+}
+
 void Game::postDatagram(std::string datagram, Clock::time_point arrival) {
-    const std::size_t size = datagram.size();
-    if (queuedBytes.fetch_add(size) + size > kMaxQueuedBytes) {
-        queuedBytes.fetch_sub(size);
+    // The generation is read before the running flag: a loop stopped in between is caught by
+    // one check or the other.
+    const std::uint64_t generation = loopGeneration.load();
+    if (!link.isRunning()) {
+        return;
+    }
+    const std::size_t cost = datagram.size() + kQueuedEntryOverhead;
+    if (queuedBytes.fetch_add(cost) + cost > kMaxQueuedBytes) {
+        queuedBytes.fetch_sub(cost);
         BW_LOG(log, "datagram dropped: the main thread is behind", logger::kWarning);
         return;
     }
-    mailbox.post([this, token = std::weak_ptr<const bool>(alive), datagram = std::move(datagram), arrival] {
+    mailbox.post([this, token = std::weak_ptr<const bool>(alive), datagram = std::move(datagram), arrival, cost,
+                  generation] {
         if (token.expired()) {
             return;
         }
-        queuedBytes.fetch_sub(datagram.size());
-        serverInput(datagram, arrival);
+        queuedBytes.fetch_sub(cost);
+        if (generation == loopGeneration.load()) {
+            serverInput(datagram, arrival);
+        }
     });
 }
 

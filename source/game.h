@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,10 @@ class Game {
     using Clock = std::chrono::steady_clock;
 
     // Datagrams waiting for the main thread beyond this are dropped, so that a
-    // stalled frame cannot make the queue grow without bound.
+    // stalled frame cannot make the queue grow without bound. Each counts its
+    // payload and what its queue entry costs besides (closure, text, token).
     static constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kQueuedEntryOverhead = 128;
 
     // The view, the map and the mailbox must outlive the Game.
     Game(GameView& view, bridge& map, const Settings& settings, MainThreadMailbox& mailbox);
@@ -40,8 +43,9 @@ class Game {
     // Sign-in and connection.
     void login(const std::string& userName, const std::string& key);
     bool isLoggedIn() const { return link.hasAuthRequest(); }
-    void startConnection() { link.startReceiveThread(); }
-    void stopConnection() { link.stop(); }
+    // Datagrams of an earlier loop that are still waiting are dropped at dispatch.
+    void startConnection();
+    void stopConnection();
     bool isConnected() const { return link.isRunning(); }
 
     // Once a frame of a running match: the ping and the chat acknowledgement.
@@ -110,6 +114,8 @@ class Game {
     std::string voxelPayload;
     MainThreadMailbox& mailbox;
     std::atomic<std::size_t> queuedBytes{0};
+    // Advanced whenever a receive loop is stopped; a datagram runs only in its loop's generation.
+    std::atomic<std::uint64_t> loopGeneration{0};
     // Posted datagrams run only while this Game lives.
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
     // Last, so that it is made last and its receive thread is joined before anything else goes.

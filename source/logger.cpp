@@ -1,6 +1,7 @@
 #include "logger.h"
 
 #include <ctime>
+#include <limits>
 
 #include "console_output.h"
 #include "control_characters.h"
@@ -84,7 +85,12 @@ std::string logger::padRight(std::string_view text, int width) {
 
 int logger::toInt(std::string_view text) {
     int value = 0;
-    DecimalText::readInt(text, value);
+    if (DecimalText::readInt(text, value) == DecimalText::Reading::outOfRange) {
+        // As a text stream reads it: the nearest limit.
+        const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+        const bool negative = first != std::string_view::npos && text[first] == '-';
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
     return value;
 }
 

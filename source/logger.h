@@ -26,7 +26,8 @@ class logger {
     static std::string padLeft(std::string_view text, int width);
     // The text left-aligned in `width`, filled with blanks (never cut).
     static std::string padRight(std::string_view text, int width);
-    // The leading decimal integer of the text; 0 when it has none or it does not fit an int.
+    // The leading decimal integer of the text; 0 when it has none, the nearest limit when it does
+    // not fit an int.
     static int toInt(std::string_view text);
     static std::string toString(int value);
 };

@@ -174,6 +174,42 @@ TEST_F(ConnectionLoopback, ARestartReplacesTheLoopAndItsPort) {
     EXPECT_TRUE(game->isConnected());
 }
 
+TEST_F(ConnectionLoopback, DatagramsOfAStoppedLoopStillWaitingAreNotDispatched) {
+    connect();
+    ASSERT_TRUE(server.send("e1*"));
+    ASSERT_TRUE(server.send("e0*"));
+    // Received and posted, not yet dispatched.
+    std::this_thread::sleep_for(100ms);
+    game->stopConnection();
+    mailbox.drain();
+    EXPECT_TRUE(view.calls.empty());
+
+    // The next loop's datagrams go through again.
+    game->startConnection();
+    ASSERT_TRUE(server.waitForKeys(2, 2000ms));
+    ASSERT_TRUE(server.send("e0*"));
+    ASSERT_TRUE(drainUntilCalls(1));
+    EXPECT_THAT(view.calls, ElementsAre("targets enemy"));
+}
+
+TEST_F(ConnectionLoopback, TinyDatagramsCountWhatTheirQueueEntriesCost) {
+    connect();
+    const std::string tiny = "e1*";
+    const std::size_t held = Game::kMaxQueuedBytes / (tiny.size() + Game::kQueuedEntryOverhead);
+    ::testing::internal::CaptureStdout();
+    for (std::size_t datagram = 0; datagram < 2 * held; ++datagram) {
+        ASSERT_TRUE(server.send(tiny));
+        if (datagram % 64 == 0) {
+            std::this_thread::sleep_for(100us);
+        }
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(output, HasSubstr("datagram dropped: the main thread is behind"));
+    mailbox.drain();
+    EXPECT_LE(view.calls.size(), held);
+}
+
 TEST_F(ConnectionLoopback, DatagramsBeyondWhatTheMainThreadHoldsAreDropped) {
     connect();
     // "e1*", then an empty message that ends the list before the filler.

@@ -91,8 +91,18 @@ TEST(Logger, ToIntReadsTheLeadingNumber) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"42", 42}, {"  -17abc", -17}, {"+8", 8},          {"07.rg", 7},
-                 {"x1", 0},  {"", 0},           {"99999999999", 0}, {"+-5", 0}};
+    } cases[] = {{"42", 42},
+                 {"  -17abc", -17},
+                 {"+8", 8},
+                 {"07.rg", 7},
+                 {"x1", 0},
+                 {"", 0},
+                 {"+-5", 0},
+                 // Beyond the range: the nearest limit.
+                 {"99999999999", 2147483647},
+                 {" -99999999999x", -2147483647 - 1},
+                 {"+2147483648", 2147483647},
+                 {"2147483647", 2147483647}};
     for (const auto& c : cases) {
         EXPECT_EQ(logger::toInt(c.text), c.value) << c.text;
     }
