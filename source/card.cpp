@@ -6,7 +6,8 @@
 Card Card::make(int mark, const SkillRecord& record, const Vec3f& position, const CardVocabulary& words) {
     Card card;
     card.mark = std::string(1, static_cast<char>(mark));
-    card.title = words.getCardTitle(record.colorIndex, record.amountIndex, record.rangeIndex, record.typeIndex);
+    card.title =
+        words.getCardTitle(record.colorIndex, record.amountIndex, record.rangeIndex, record.typeIndex);
     card.type = "[Skill]";
     card.effectText = words.getEffectText(record.colorIndex);
     for (const int value : {record.amountIndex, record.colorIndex, record.typeIndex, record.rangeIndex}) {

@@ -12,7 +12,8 @@ namespace {
 using FogClock = std::chrono::steady_clock;
 
 int wholeMsSince(FogClock::time_point start) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(FogClock::now() - start).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(FogClock::now() - start).count());
 }
 
 engine::ImagePtr volumeCopy(const engine::ImagePtr& image) {
@@ -84,7 +85,8 @@ void FogOfWar::initFogOfWar() {
     log.log("THREAD FOW: " + id.str(), "initFogOfWar", __FILE__, __LINE__, logger::kDebug);
 }
 
-void FogOfWar::publishSnapshot(int ownTeam, bool matchRunning, std::vector<FogSnapshot::SightSource> sightSources,
+void FogOfWar::publishSnapshot(int ownTeam, bool matchRunning,
+                               std::vector<FogSnapshot::SightSource> sightSources,
                                const std::vector<std::string>& layers) {
     const bool layersChanged = layers != publishedLayers;
     if (layersChanged) {
@@ -141,8 +143,8 @@ void FogOfWar::setFogOfWarUpscaled(int ms) {
     const FogClock::time_point start = FogClock::now();
     pass.fadeAll(ms, *fogImage);
     logger log;
-    log.log("setFogOfWar took <" + std::to_string(wholeMsSince(start)) + "> ms", "setFogOfWarUpscaled", __FILE__,
-            __LINE__, logger::kDebug);
+    log.log("setFogOfWar took <" + std::to_string(wholeMsSince(start)) + "> ms", "setFogOfWarUpscaled",
+            __FILE__, __LINE__, logger::kDebug);
     blurFog(*fogImage);
     publishImage(volumeCopy(fogImage), false);
 }
@@ -230,7 +232,8 @@ void FogOfWar::takeSnapshot() {
                 bridge::decodeVoxel(std::string_view(text).substr(start, bridge::kCharsPerVoxel));
             if (record && !record->isEmpty()) {
                 const int index = static_cast<int>(cell);
-                threadMap->createVoxel({index % width, static_cast<int>(layer), index / width}, *record, true);
+                threadMap->createVoxel({index % width, static_cast<int>(layer), index / width}, *record,
+                                       true);
             }
         }
     }

@@ -42,8 +42,8 @@ struct FogSnapshot {
 class FogOfWar {
   public:
     // The volume and its material are the view's; the tables and sizes build the thread's own map.
-    FogOfWar(engine::ObjectVolumeBoxPtr volume, engine::MaterialPtr material, ResourceTables tables, int width,
-             int depth, int cellSize);
+    FogOfWar(engine::ObjectVolumeBoxPtr volume, engine::MaterialPtr material, ResourceTables tables,
+             int width, int depth, int cellSize);
     ~FogOfWar();
     FogOfWar(const FogOfWar&) = delete;
     FogOfWar& operator=(const FogOfWar&) = delete;

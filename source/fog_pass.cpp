@@ -104,7 +104,8 @@ void FogPass::computeCoarse(const bridge& map, const std::vector<Vec3f>& sightSo
                 const Vec3f corner{centre.x - half, centre.y - half, centre.z - half};
                 for (std::size_t i = 0; i < sightSources.size(); ++i) {
                     const Vec3i& sourceCell = sourceCells[i];
-                    if (std::abs(x - sourceCell.x) > kSightRange || std::abs(layer - sourceCell.y) > kSightRange ||
+                    if (std::abs(x - sourceCell.x) > kSightRange ||
+                        std::abs(layer - sourceCell.y) > kSightRange ||
                         std::abs(z - sourceCell.z) > kSightRange) {
                         continue;
                     }
@@ -129,8 +130,8 @@ void FogPass::upscaleFogOfWar(int ms, engine::Image& image) {
                     writeFogBlock(kClearBlock, x, layer, z, ms, image);
                     continue;
                 }
-                const int index = patternIndex(coarse(x, layer, z), coarse(x, layer, z + 1), coarse(x + 1, layer, z),
-                                               coarse(x + 1, layer, z + 1));
+                const int index = patternIndex(coarse(x, layer, z), coarse(x, layer, z + 1),
+                                               coarse(x + 1, layer, z), coarse(x + 1, layer, z + 1));
                 if (index >= 0) {
                     writeFogBlock(fogPatterns[static_cast<std::size_t>(index)], x, layer, z, ms, image);
                 }

@@ -61,7 +61,9 @@ class FogPass {
 
     int coarse(int x, int layer, int z) const { return fogCoarse[coarseIndex(x, layer, z)]; }
     float distance(int x, int layer, int z) const { return fogDistance[coarseIndex(x, layer, z)]; }
-    std::uint8_t target(int fineX, int layer, int fineZ) const { return fogTarget[fineIndex(fineX, layer, fineZ)]; }
+    std::uint8_t target(int fineX, int layer, int fineZ) const {
+        return fogTarget[fineIndex(fineX, layer, fineZ)];
+    }
     std::uint8_t current(int fineX, int layer, int fineZ) const {
         return fogCurrent[fineIndex(fineX, layer, fineZ)];
     }
@@ -75,7 +77,9 @@ class FogPass {
     const Patterns& patterns() const { return fogPatterns; }
 
     static int coarseIndex(int x, int layer, int z) { return (x * kCoarse + layer) * kCoarse + z; }
-    static int fineIndex(int fineX, int layer, int fineZ) { return (fineX * kCoarse + layer) * kFine + fineZ; }
+    static int fineIndex(int fineX, int layer, int fineZ) {
+        return (fineX * kCoarse + layer) * kFine + fineZ;
+    }
 
   private:
     std::vector<float> fogDistance;

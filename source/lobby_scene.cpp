@@ -74,8 +74,8 @@ bool isCardRecordInRange(const std::array<int, 5>& values) {
 }  // namespace
 
 LobbyScene::LobbyScene(SceneAssets& assets, const CardVocabulary& words, const Skins& skins,
-                       SkinCharacterScene& characters, engine::NodePtr starsParent, engine::NodePtr carouselParent,
-                       engine::PlayerPtr lobbyCamera)
+                       SkinCharacterScene& characters, engine::NodePtr starsParent,
+                       engine::NodePtr carouselParent, engine::PlayerPtr lobbyCamera)
     : assets(assets),
       words(words),
       skins(skins),
@@ -94,8 +94,9 @@ void LobbyScene::update(int ms) {
 }
 
 void LobbyScene::setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) {
-    currentCard = Card::make(Card::kSelectedMark, makeSkillRecord(amountIndex, colorIndex, typeIndex, rangeIndex),
-                             {0.0f, kRestY, kCardZ}, words);
+    currentCard =
+        Card::make(Card::kSelectedMark, makeSkillRecord(amountIndex, colorIndex, typeIndex, rangeIndex),
+                   {0.0f, kRestY, kCardZ}, words);
     showCurrentCard = true;
 }
 
@@ -137,7 +138,8 @@ void LobbyScene::setCards(const std::string& text) {
     std::size_t kept = 0;
     while (entries.next(entry)) {
         const std::size_t restStart = static_cast<std::size_t>(entry.data() - text.data()) + entry.size() + 1;
-        BW_LOG(log, "currentCard <" + std::string(entry) + "> remainingCards <" + text.substr(restStart) + ">",
+        BW_LOG(log,
+               "currentCard <" + std::string(entry) + "> remainingCards <" + text.substr(restStart) + ">",
                logger::kDebug);
         std::array<int, 5> values{};
         if (!readBoosterEntry(entry, values) || !isCardRecordInRange(values)) {
@@ -145,7 +147,8 @@ void LobbyScene::setCards(const std::string& text) {
             continue;
         }
         const SkillRecord record{values[1], values[2], values[3], values[4], {}};
-        const Vec3f position{kCardSpacing * (static_cast<float>(kept) - 1.0f), kRestY, kCardZ + kCardHandZOffset};
+        const Vec3f position{kCardSpacing * (static_cast<float>(kept) - 1.0f), kRestY,
+                             kCardZ + kCardHandZOffset};
         Card card = Card::make(values[0], record, position, words);
         std::cout << "added card <" << card.number << ">\n";
         if (cards.size() < kept + 1) {
@@ -175,7 +178,8 @@ bool LobbyScene::isCardRevealOpen() const {
     return (boosterNode.isValid() && boosterNode->isEnabled()) || cardHandShown;
 }
 
-LobbyScene::Flight LobbyScene::flightStep(const Vec3f& from, const Vec3f& to, float slowest, float rate, int ms) {
+LobbyScene::Flight LobbyScene::flightStep(const Vec3f& from, const Vec3f& to, float slowest, float rate,
+                                          int ms) {
     const float remaining = bridge::distance(from, to);
     Flight flight;
     if (!(remaining >= kArrivedDistance)) {
@@ -233,9 +237,9 @@ void LobbyScene::fillCardNode(const engine::NodeReferencePtr& node, const Card& 
         return;
     }
     const std::pair<std::string_view, const std::string*> texts[] = {
-        {"kivel_card_title", &card.title},   {"kivel_card_type", &card.type},
+        {"kivel_card_title", &card.title},     {"kivel_card_type", &card.type},
         {"kivel_card_text", &card.effectText}, {"kivel_card_code", &card.number},
-        {"kivel_card_edition", &card.code},  {"kivel_card_copyright", &card.smallPrint},
+        {"kivel_card_edition", &card.code},    {"kivel_card_copyright", &card.smallPrint},
     };
     const std::pair<std::string_view, const std::string*> pictures[] = {
         {"kivel_card_image", &card.backgroundKey},
@@ -285,7 +289,8 @@ void LobbyScene::updateCardHand(int ms) {
             const Vec3f position = fromEngine(node->getWorldPosition());
             if (!(position == card.position)) {
                 const Flight flight = flightStep(position, card.position, 5.0f, 0.0075f, ms);
-                std::cout << "cardPosition: " << position.toString() << " delte: " << flight.direction.toString()
+                std::cout << "cardPosition: " << position.toString()
+                          << " delte: " << flight.direction.toString()
                           << " cgpos: " << card.position.toString() << "\n";
                 if (!flight.arrived) {
                     std::cout << flight.next.toString() << "\n";
@@ -346,7 +351,8 @@ void LobbyScene::setSkin(const std::string& name) {
                   << escapeControlCharacters(skinName) << ">\n";
         setSkinName(name);
     }
-    const auto found = std::find_if(skins.begin(), skins.end(), [&name](const auto& skin) { return skin.first == name; });
+    const auto found =
+        std::find_if(skins.begin(), skins.end(), [&name](const auto& skin) { return skin.first == name; });
     if (found == skins.end()) {
         carouselTargetAngle = 0.0f;
         return;
@@ -385,7 +391,8 @@ std::string LobbyScene::skinModelName(const std::string& name) {
     const bool wellFormed =
         name.size() > kPrefix.size() && name.starts_with(kPrefix) &&
         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == '-';
         });
     return wellFormed ? name : "none";
 }
@@ -451,12 +458,14 @@ void LobbyScene::createSkinCharacter(const std::string& name, int index, int cou
     }
     node->setScale(engine::vec3(kViewScale * skinScaleFactor(name)));
     const float radius = carouselRadius(count);
-    const float angle = -(2.0f * std::numbers::pi_v<float> / static_cast<float>(count)) * static_cast<float>(index);
+    const float angle =
+        -(2.0f * std::numbers::pi_v<float> / static_cast<float>(count)) * static_cast<float>(index);
     const float x = radius * std::cos(angle);
     const float y = radius * std::sin(angle);
     node->setParent(carouselParent);
     node->setPosition({x, y, 0.0f});
-    node->setRotation(aboutVertical(-(360.0f / static_cast<float>(count)) * static_cast<float>(index) + 107.5f));
+    node->setRotation(
+        aboutVertical(-(360.0f / static_cast<float>(count)) * static_cast<float>(index) + 107.5f));
 
     engine::MeshPtr mesh = engine::Mesh::create();
     mesh->addCylinderSurface("cylinder_surface", 3.75f, 0.125f, 1, 32);

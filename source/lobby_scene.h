@@ -57,8 +57,9 @@ class LobbyScene {
 
     // `skins` is the interface's list of (skin name, picture name), read on every frame;
     // `starsParent` and `carouselParent` are the view's parents of the backdrop and the ring.
-    LobbyScene(SceneAssets& assets, const CardVocabulary& words, const Skins& skins, SkinCharacterScene& characters,
-               engine::NodePtr starsParent, engine::NodePtr carouselParent, engine::PlayerPtr lobbyCamera);
+    LobbyScene(SceneAssets& assets, const CardVocabulary& words, const Skins& skins,
+               SkinCharacterScene& characters, engine::NodePtr starsParent, engine::NodePtr carouselParent,
+               engine::PlayerPtr lobbyCamera);
     ~LobbyScene();
     LobbyScene(const LobbyScene&) = delete;
     LobbyScene& operator=(const LobbyScene&) = delete;
@@ -107,7 +108,9 @@ class LobbyScene {
     // State for tests and the interface.
     const std::vector<Card>& getCards() const { return cards; }
     const Card& getCurrentCard() const { return currentCard; }
-    const std::vector<std::pair<std::string, engine::NodeReferencePtr>>& getHandNodes() const { return handNodes; }
+    const std::vector<std::pair<std::string, engine::NodeReferencePtr>>& getHandNodes() const {
+        return handNodes;
+    }
     const engine::NodeReferencePtr& getCurrentCardNode() const { return currentCardNode; }
     const engine::NodeReferencePtr& getBoosterNode() const { return boosterNode; }
     float getBoosterAngle() const { return boosterAngle; }

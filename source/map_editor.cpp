@@ -27,7 +27,8 @@ void disableIntersection(const engine::NodePtr& node) {
 
 }  // namespace
 
-MapEditor::MapEditor(bridge& map, Game& game, EditorVoxelScene& voxels, const std::vector<BuildMarker>& towerMarkers,
+MapEditor::MapEditor(bridge& map, Game& game, EditorVoxelScene& voxels,
+                     const std::vector<BuildMarker>& towerMarkers,
                      const std::vector<BuildMarker>& coreMarkers, engine::MaterialPtr canvasMaterial)
     : map(map),
       game(game),
@@ -59,8 +60,7 @@ void MapEditor::resetBrush() {
 void MapEditor::initCanvas() {
     BW_LOG(log, "start", logger::kDebug);
     canvasNode = engine::ObjectMeshStatic::create("../data/canvas.mesh");
-    canvasNode->setWorldScale(
-        {static_cast<float>(map.getWidth()), static_cast<float>(map.getDepth()), 1.0f});
+    canvasNode->setWorldScale({static_cast<float>(map.getWidth()), static_cast<float>(map.getDepth()), 1.0f});
     canvasNode->setMaterial(canvasMaterial, 0);
     canvasNode->setIntersection(true, 0);
     canvasNode->setWorldPosition({0.0f, 0.0f, 0.0f});
@@ -181,7 +181,8 @@ void MapEditor::updateBuildIndicator(const Vec3f& point, const engine::NodePtr& 
         return;
     }
     Vec3f p = cellCentre(point);
-    const bool otherColumn = p.x != lastBuildPoint.x || p.y != lastBuildPoint.y || !(hitObject == lastBuildTarget);
+    const bool otherColumn =
+        p.x != lastBuildPoint.x || p.y != lastBuildPoint.y || !(hitObject == lastBuildTarget);
     const bool movedOn = (p.z == lastBuildPoint.z && !(pointer.cursor == lastBuildCursor)) ||
                          (deleting && pointer.rapidDelete);
     const bool markerBrush =

@@ -57,7 +57,8 @@ class MapEditor {
     void updateBrushPreview();
     // Every editor frame in which the mouse ray hits `hitObject`; `point` is the hit object's
     // position for the delete brush, else the hit point (engine axes).
-    void updateBuildIndicator(const Vec3f& point, const engine::NodePtr& hitObject, const EditorPointer& pointer);
+    void updateBuildIndicator(const Vec3f& point, const engine::NodePtr& hitObject,
+                              const EditorPointer& pointer);
     // The latch opens while the mouse button is up.
     void armPlacement() { placementArmed = true; }
     // The starting brush again (the map was unloaded).

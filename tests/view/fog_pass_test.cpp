@@ -15,7 +15,8 @@ using Block = FogPass::Block;
 
 std::unique_ptr<bridge> emptyMap() {
     std::string error;
-    std::unique_ptr<bridge> map = bridge::create(32, 32, 1, std::string(BRACKWATER_FIXTURES_DIR) + "/res", error);
+    std::unique_ptr<bridge> map =
+        bridge::create(32, 32, 1, std::string(BRACKWATER_FIXTURES_DIR) + "/res", error);
     EXPECT_TRUE(map) << error;
     return map;
 }
@@ -30,7 +31,8 @@ Block blockAt(const FogPass& pass, int x, int layer, int z) {
     Block block{};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            block[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = pass.target(4 * x + r, layer, 4 * z + c);
+            block[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                pass.target(4 * x + r, layer, 4 * z + c);
         }
     }
     return block;
@@ -45,13 +47,17 @@ TEST(FogPass, EachPatternClearsExactlyItsSeenCornersAndSeamsTheDiagonals) {
     } corners[] = {{0, 0, 8}, {0, 3, 1}, {3, 0, 2}, {3, 3, 4}};
     for (int p = 0; p < 16; ++p) {
         for (const auto& corner : corners) {
-            EXPECT_EQ(patterns[static_cast<std::size_t>(p)][corner.row][corner.column], (p & corner.bit) ? 0 : 255)
+            EXPECT_EQ(patterns[static_cast<std::size_t>(p)][corner.row][corner.column],
+                      (p & corner.bit) ? 0 : 255)
                 << "pattern " << p << " corner bit " << corner.bit;
         }
     }
-    EXPECT_EQ(patterns[1], (Block{{{255, 255, 128, 0}, {255, 255, 255, 128}, {255, 255, 255, 255}, {255, 255, 255, 255}}}));
+    EXPECT_EQ(
+        patterns[1],
+        (Block{{{255, 255, 128, 0}, {255, 255, 255, 128}, {255, 255, 255, 255}, {255, 255, 255, 255}}}));
     EXPECT_EQ(patterns[7], (Block{{{255, 128, 0, 0}, {128, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}));
-    EXPECT_EQ(patterns[12], (Block{{{0, 128, 255, 255}, {128, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 128, 0}}}));
+    EXPECT_EQ(patterns[12],
+              (Block{{{0, 128, 255, 255}, {128, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 128, 0}}}));
     EXPECT_EQ(patterns[13], (Block{{{0, 0, 0, 0}, {0, 0, 0, 0}, {128, 0, 0, 0}, {255, 128, 0, 0}}}));
     // The values stand for the first, second and third fog value.
     EXPECT_EQ(FogPass::buildFogPatterns(9, 5, 1)[1][0], (std::array<std::uint8_t, 4>{9, 9, 5, 1}));
@@ -67,7 +73,8 @@ TEST(FogPass, UpscaleWritesThePatternOfItsFourCornersAndNothingForAMixedCorner) 
         pass.setCoarse(x + 1, layer, z, (seen & 2) ? 0 : 255);
         pass.setCoarse(x + 1, layer, z + 1, (seen & 4) ? 0 : 255);
         pass.upscaleFogOfWar(100, *image);
-        EXPECT_EQ(blockAt(pass, x, layer, z), pass.patterns()[static_cast<std::size_t>(seen)]) << "corners " << seen;
+        EXPECT_EQ(blockAt(pass, x, layer, z), pass.patterns()[static_cast<std::size_t>(seen)])
+            << "corners " << seen;
     }
     // Only the low byte counts; any value other than 0 or 255 leaves the old target.
     EXPECT_EQ(FogPass::patternIndex(255 + 256, 0, 0, 0), 7);
@@ -115,10 +122,10 @@ TEST(FogPass, FadeMovesTowardsTheTargetAtTheSpeedOfTheSightDistance) {
         float distance;
         int expected;
     } cases[] = {
-        {255, 0, 100, 0.0f, 0},      // 32 times as fast close by: 320 in one pass, not past 0
-        {255, 0, 100, 10.0f, 245},   // 0.5 x 2^1 = 1: 10 per 100 ms
-        {0, 255, 100, 10.0f, 10},    // the same upward
-        {255, 0, 100, 12.0f, 245},   // at the sight range and beyond: speed 1
+        {255, 0, 100, 0.0f, 0},     // 32 times as fast close by: 320 in one pass, not past 0
+        {255, 0, 100, 10.0f, 245},  // 0.5 x 2^1 = 1: 10 per 100 ms
+        {0, 255, 100, 10.0f, 10},   // the same upward
+        {255, 0, 100, 12.0f, 245},  // at the sight range and beyond: speed 1
         {255, 0, 100, 30.0f, 245},
         {255, 0, 100, 11.99f, 250},  // just below the range the speed jumps down to about 0.5
         {255, 0, 1, 20.0f, 254},     // a step that rounds to 0 still moves by 1
@@ -135,8 +142,8 @@ TEST(FogPass, FadeMovesTowardsTheTargetAtTheSpeedOfTheSightDistance) {
         }
         pass.writeFogBlock(block, 2, 1, 3, c.ms, *image);
         EXPECT_EQ(pass.current(9, 1, 13), c.expected) << c.from << "->" << c.to << " at " << c.distance;
-        EXPECT_EQ(image->get2D(9, FogPass::imageRow(1, 13)), (engine::Image::Pixel{255, 255, 255,
-                                                                                   static_cast<std::uint8_t>(c.expected)}));
+        EXPECT_EQ(image->get2D(9, FogPass::imageRow(1, 13)),
+                  (engine::Image::Pixel{255, 255, 255, static_cast<std::uint8_t>(c.expected)}));
     }
 }
 

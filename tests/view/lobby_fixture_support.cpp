@@ -1,0 +1,52 @@
+#include "lobby_fixture.h"
+
+#include "engine/node_reference.h"
+#include "entity_client.h"
+
+namespace {
+
+std::string fixtureFile(const std::string& name) {
+    return std::string(BRACKWATER_FIXTURES_DIR) + "/data/" + name;
+}
+
+}  // namespace
+
+FakeSkinScene::FakeSkinScene() {
+    clips.paths.fill(fixtureFile("wave.anim"));
+    clips.endFrames.fill(-1);
+    clips.endFrames[2] = 2;
+}
+
+engine::NodePtr FakeSkinScene::createEntityNode(EntityClient& entity) {
+    models.push_back(entity.getModel());
+    return engine::NodeReference::create(fixtureFile("character.node").c_str());
+}
+
+SkinCharacterScene::SkinClips* FakeSkinScene::skinClips(EntityClient&) {
+    return skinned ? &clips : nullptr;
+}
+
+void FakeSkinScene::animateCharacter(int ms, EntityClient& entity, const engine::NodePtr&) {
+    animatedMs[entity.getName()] += ms;
+}
+
+void LobbyTest::SetUp() {
+    SceneTest::SetUp();
+    ASSERT_TRUE(engine::testing::startHeadless(BRACKWATER_DATA_DIR));
+    starsParent = engine::NodeDummy::create();
+    carouselParent = engine::NodeDummy::create();
+    camera = engine::PlayerSpectator::create();
+    scene =
+        std::make_unique<LobbyScene>(assets, words, skins, characters, starsParent, carouselParent, camera);
+}
+
+void LobbyTest::TearDown() {
+    scene.reset();
+    SceneTest::TearDown();
+}
+
+void LobbyTest::frames(int count, int ms) {
+    for (int i = 0; i < count; ++i) {
+        scene->update(ms);
+    }
+}
