@@ -96,9 +96,9 @@ struct PressLatch {
             down = false;
         }
     }
-    // Before the GUI frame: a release held back for the last frame now takes effect.
+    // Before the GUI frame: a release held back for a frame that has seen the press takes effect.
     void beforeFrame(bool& down) {
-        if (releasePending) {
+        if (releasePending && !unseen) {
             down = false;
             releasePending = false;
         }

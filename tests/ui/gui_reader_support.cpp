@@ -203,14 +203,28 @@ GuiFrame readGuiFrame() {
     return frame;
 }
 
-std::vector<ImVec2> windowVertices(const std::string& windowName) {
-    std::vector<ImVec2> positions;
+std::vector<DrawnCommand> windowCommands(const std::string& windowName) {
+    std::vector<DrawnCommand> commands;
     const ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
     if (window == nullptr) {
-        return positions;
+        return commands;
     }
-    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
-        positions.push_back(vertex.pos);
+    const ImDrawList& list = *window->DrawList;
+    for (const ImDrawCmd& command : list.CmdBuffer) {
+        if (command.UserCallback != nullptr || command.ElemCount == 0) {
+            continue;
+        }
+        DrawnCommand drawn{{{command.ClipRect.x, command.ClipRect.y}, {command.ClipRect.z, command.ClipRect.w}}, {}};
+        std::vector<bool> taken(static_cast<std::size_t>(list.VtxBuffer.Size), false);
+        for (unsigned int element = 0; element < command.ElemCount; ++element) {
+            const unsigned int vertex =
+                command.VtxOffset + list.IdxBuffer[static_cast<int>(command.IdxOffset + element)];
+            if (!taken[vertex]) {
+                taken[vertex] = true;
+                drawn.vertices.push_back(list.VtxBuffer[static_cast<int>(vertex)]);
+            }
+        }
+        commands.push_back(std::move(drawn));
     }
-    return positions;
+    return commands;
 }

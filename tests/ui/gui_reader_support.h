@@ -62,5 +62,11 @@ struct GuiFrame {
 // Reads the draw data of the frame last rendered (ImGui::GetDrawData()).
 GuiFrame readGuiFrame();
 
-// The positions of every vertex a window's draw list holds (its own, not its children's).
-std::vector<ImVec2> windowVertices(const std::string& windowName);
+// One draw command of a window: its clip rectangle and the vertices its triangles use.
+struct DrawnCommand {
+    GuiRect clip;
+    std::vector<ImDrawVert> vertices;
+};
+
+// The draw commands of a window's own draw list (not its children's), in drawing order.
+std::vector<DrawnCommand> windowCommands(const std::string& windowName);

@@ -13,7 +13,11 @@
 InterfaceLogic InterfaceTest::logic_;
 
 int InterfaceLogic::update() {
-    if (interface != nullptr) {
+    if (gui) {
+        ImGui_ImplUnigine_NewFrame();
+        gui();
+        ImGui_ImplUnigine_Render();
+    } else if (interface != nullptr) {
         interface->update(elapsedMs);
     }
     return 1;
@@ -42,6 +46,7 @@ void InterfaceTest::SetUp() {
     std::filesystem::current_path(runFolder);
     // Park the mouse in a corner no window uses, so nothing of an earlier test stays hovered.
     logic_.interface = nullptr;
+    logic_.gui = nullptr;
     engine::testing::moveMouse(engine::WindowManager::getMainWindow()->getClientPosition() + engine::ivec2(1279, 719));
     engine::testing::stepFrames(2);
 }
@@ -63,6 +68,13 @@ GuiFrame InterfaceTest::frame(int elapsedMs) {
     logic_.elapsedMs = elapsedMs;
     engine::testing::stepFrame(elapsedMs / 1000.0);
     return readGuiFrame();
+}
+
+GuiFrame InterfaceTest::guiFrame(const std::function<void()>& gui, int elapsedMs) {
+    logic_.gui = gui;
+    const GuiFrame shown = frame(elapsedMs);
+    logic_.gui = nullptr;
+    return shown;
 }
 
 void InterfaceTest::frames(int count, int elapsedMs) {

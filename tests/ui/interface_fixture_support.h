@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,12 @@
 #include "recording_interface_view.h"
 
 // Draws the interface in the engine frame's logic step, as the client does.
+// Without an interface, draws `gui` in a GUI frame of its own (kit and gauge tests).
 class InterfaceLogic : public engine::WorldLogic {
   public:
     int update() override;
     ImguiInterface* interface = nullptr;
+    std::function<void()> gui;
     int elapsedMs = 16;
 };
 
@@ -34,6 +37,8 @@ class InterfaceTest : public ::testing::Test {
     ImguiInterface& makeInterface();
     // One engine frame of `elapsedMs`; returns what it showed.
     GuiFrame frame(int elapsedMs = 16);
+    // One engine frame drawing `gui` in place of the interface's screen.
+    GuiFrame guiFrame(const std::function<void()>& gui, int elapsedMs = 16);
     void frames(int count, int elapsedMs = 16);
     // A press in one frame and the release in the next, at a point of the display.
     GuiFrame click(ImVec2 displayPoint);
@@ -46,7 +51,8 @@ class InterfaceTest : public ::testing::Test {
     std::unique_ptr<ImguiInterface> interface;
     std::filesystem::path runFolder;
 
+    static InterfaceLogic logic_;
+
   private:
     std::filesystem::path previousFolder_;
-    static InterfaceLogic logic_;
 };
