@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture_canvas.h"
+#include "text_stamp.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr Colour kCharcoal{38, 40, 46, 255};
 constexpr Colour kGold{232, 186, 72, 255};
 constexpr Colour kRed{200, 58, 52, 255};
 constexpr Colour kBlue{58, 110, 210, 255};
+constexpr Colour kPaper{246, 244, 238, 255};
+constexpr Colour kPaperShade{228, 224, 212, 255};
+constexpr Colour kKeyCap{220, 220, 226, 255};
+constexpr Colour kKeyEdge{150, 150, 160, 255};
 
 struct Picture {
     std::string name;
@@ -79,15 +84,73 @@ void drawLogo(PictureCanvas& canvas) {
         kWhite);
 }
 
-void drawControls(PictureCanvas& canvas) {
-    // A keyboard's W, A, S, D and a mouse.
-    const Colour key{220, 220, 226, 255};
-    canvas.fillRect(120, 60, 60, 60, key);
-    canvas.fillRect(50, 130, 60, 60, key);
-    canvas.fillRect(120, 130, 60, 60, key);
-    canvas.fillRect(190, 130, 60, 60, key);
-    canvas.fillRect(380, 60, 90, 140, key);
-    canvas.fillRect(424, 60, 2, 60, kCharcoal);
+// A light pattern that continues across the tile's edges: every shape near an edge is drawn again
+// one tile further, so neighbouring tiles complete it.
+void drawLogoTile(PictureCanvas& canvas) {
+    const float width = static_cast<float>(canvas.width());
+    const float height = static_cast<float>(canvas.height());
+    for (const float dx : {-width, 0.0f, width}) {
+        for (const float dy : {-height, 0.0f, height}) {
+            canvas.fillRing(dx, dy, 18.0f, 24.0f, kPaperShade);
+            canvas.fillRing(width / 2.0f + dx, height / 2.0f + dy, 18.0f, 24.0f, kPaperShade);
+            canvas.fillDisc(width / 2.0f + dx, dy, 5.0f, kPaperShade);
+            canvas.fillDisc(dx, height / 2.0f + dy, 5.0f, kPaperShade);
+        }
+    }
+}
+
+// A keyboard key with its letter and, beside it, what it does.
+void drawKey(PictureCanvas& canvas, const TextStamp& labels, int x, int y, int width, const std::string& key,
+             const std::string& meaning) {
+    canvas.fillRect(x, y, width, 56, kKeyCap);
+    canvas.fillRect(x, y + 50, width, 6, kKeyEdge);
+    labels.draw(canvas, key, x + (width - labels.width(key, 26.0f)) / 2.0f, static_cast<float>(y + 12), 26.0f,
+                kCharcoal);
+    labels.draw(canvas, meaning, static_cast<float>(x + width + 16), static_cast<float>(y + 14), 24.0f, kWhite);
+}
+
+void drawControls(PictureCanvas& canvas, const TextStamp& labels) {
+    labels.draw(canvas, "CONTROLS", 60.0f, 36.0f, 44.0f, kGold);
+    struct Key {
+        const char* key;
+        int width;
+        const char* meaning;
+    };
+    const Key keys[] = {
+        {"W A S D", 150, "Move"},           {"SPACE", 150, "Jump"},         {"1  2  3", 150, "Loadout skills"},
+        {"Q  E  CTRL", 190, "Skills"},      {"Z", 66, "Map editor"},        {"O", 66, "Skill editor"},
+    };
+    int y = 120;
+    for (const Key& key : keys) {
+        drawKey(canvas, labels, 60, y, key.width, key.key, key.meaning);
+        y += 70;
+    }
+    // The mouse: aim with it, shoot with the left button.
+    canvas.fillRect(560, 130, 110, 170, kKeyCap);
+    canvas.fillRect(560, 130, 54, 70, kGold);
+    canvas.fillRect(614, 130, 2, 70, kKeyEdge);
+    labels.draw(canvas, "Aim and shoot", 690.0f, 200.0f, 24.0f, kWhite);
+
+    labels.draw(canvas, "HELP", 560.0f, 360.0f, 34.0f, kGold);
+    const char* const help[] = {"Stats (TAB)", "Controls (I)", "Chat Team (ENTER)", "Chat All (SHIFT+ENTER)",
+                                "Settings (Esc)"};
+    float line = 414.0f;
+    for (const char* text : help) {
+        labels.draw(canvas, text, 560.0f, line, 28.0f, kWhite);
+        line += 44.0f;
+    }
+}
+
+// A profile picture: a filled figure with `points` corners on the skin's own colour.
+void drawProfile(PictureCanvas& canvas, Colour figure, int points) {
+    const float centre = canvas.width() / 2.0f;
+    canvas.fillDisc(centre, centre, 62.0f, Colour{255, 255, 255, 255});
+    std::vector<Point> corners;
+    for (int i = 0; i < points; ++i) {
+        const float angle = -1.5708f + 6.28319f * static_cast<float>(i) / static_cast<float>(points);
+        corners.push_back({centre + 48.0f * std::cos(angle), centre + 48.0f * std::sin(angle)});
+    }
+    canvas.fillPolygon(corners, figure);
 }
 
 // A card face: a frame in the card colour around a dark panel, so white text reads on every colour.
@@ -140,7 +203,7 @@ std::vector<Picture> lobbyPictures() {
     return list;
 }
 
-std::vector<Picture> pictures() {
+std::vector<Picture> pictures(const TextStamp* labels) {
     return {
         {"cursor.png", 32, 32, kClear, drawCursor},
         {"invisible.png", 32, 32, kClear, [](PictureCanvas&) {}},
@@ -149,8 +212,15 @@ std::vector<Picture> pictures() {
         {"kzk_lose.png", 512, 256, kClear, [](PictureCanvas& c) { drawBanner(c, kRed); }},
         {"kzk_draw.png", 512, 256, kClear, [](PictureCanvas& c) { drawBanner(c, kCharcoal); }},
         {"kzk_logo.png", 512, 256, kClear, drawLogo},
-        {"logo_kyk_bg.png", 1024, 512, kCharcoal, drawLogo},
-        {"kzk_controls.png", 512, 256, Colour{20, 22, 26, 220}, drawControls},
+        {"logo_kyk_bg.png", 126, 153, kPaper, drawLogoTile},
+        {"kzk_controls.png", 1280, 720, Colour{20, 22, 26, 235},
+         [labels](PictureCanvas& c) { drawControls(c, *labels); }},
+        {"anime01_profile.png", 160, 160, Colour{196, 72, 64, 255},
+         [](PictureCanvas& c) { drawProfile(c, kCharcoal, 3); }},
+        {"anime02_profile.png", 160, 160, Colour{52, 120, 196, 255},
+         [](PictureCanvas& c) { drawProfile(c, kGold, 4); }},
+        {"anime03_profile.png", 160, 160, Colour{64, 150, 84, 255},
+         [](PictureCanvas& c) { drawProfile(c, kBlue, 6); }},
         {"kivel_card_path_ico_linear_curved.png", 64, 64, kClear,
          [](PictureCanvas& c) { drawPathIcon(c, curve(8)); }},
         {"kivel_card_path_ico_dynamic_curved.png", 64, 64, kClear,
@@ -194,7 +264,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    std::vector<Picture> all = pictures();
+    // The labels use the interface's staged face.
+    const TextStamp labels((folder / "Inter-Bold.ttf").string());
+    if (!labels.loaded()) {
+        std::fprintf(stderr, "generate_pictures: no Inter-Bold.ttf in %s, pictures without labels\n",
+                     folder.string().c_str());
+    }
+    std::vector<Picture> all = pictures(&labels);
     for (Picture& picture : lobbyPictures()) {
         all.push_back(std::move(picture));
     }

@@ -77,6 +77,19 @@ void PictureCanvas::fillBar(Point from, Point to, float thickness, Colour colour
         colour);
 }
 
+void PictureCanvas::blendPixel(int x, int y, Colour colour, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    const float alpha = std::clamp(coverage, 0.0f, 1.0f) * colour.a / 255.0f;
+    uint8_t* pixel = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t source[] = {colour.r, colour.g, colour.b};
+    for (int channel = 0; channel < 3; ++channel) {
+        pixel[channel] = static_cast<uint8_t>(std::lround(pixel[channel] + (source[channel] - pixel[channel]) * alpha));
+    }
+    pixel[3] = static_cast<uint8_t>(std::lround(pixel[3] + (255 - pixel[3]) * alpha));
+}
+
 bool PictureCanvas::writePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }

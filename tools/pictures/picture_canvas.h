@@ -29,6 +29,8 @@ class PictureCanvas {
     // A convex polygon, corners in order.
     void fillPolygon(const std::vector<Point>& corners, Colour colour);
     void fillBar(Point from, Point to, float thickness, Colour colour);
+    // Lays `colour` over one pixel with `coverage` (0 to 1) of its alpha; outside pixels are skipped.
+    void blendPixel(int x, int y, Colour colour, float coverage);
 
     bool writePng(const std::string& path) const;
 
