@@ -332,11 +332,10 @@ void View::endMatch(int winnerTeam, std::string entityName) {
 }
 
 void View::clearMatch() {
+    // Entity nodes, shields, sounds and animation records.
     entityScene->clearMatch();
-    animator->clear();
     ui->resetGameState();
     game->printEntityCounts();
-    sounds.clear();
     voxelScene->unloadMap();
     for (const engine::NodePtr indicator : {turretIndicator, turretArrowIndicator, aimIndicator}) {
         indicator->setEnabled(false);
