@@ -9,6 +9,7 @@
 
 #include "engine/game.h"
 #include "engine/input.h"
+#include "engine/materials.h"
 #include "engine/testing.h"
 #include "game_server_peer.h"
 #include "view_fixture.h"
@@ -210,6 +211,95 @@ TEST_F(ViewMatchTest, ZToggledTheEditorOnceAndOnlyForTheDeveloper) {
     EXPECT_TRUE(view().isEditorMode());
     holdZ();
     EXPECT_FALSE(view().isEditorMode());
+}
+
+TEST_F(ViewMatchTest, EditorKeysWrapTheBrushBothWaysAndToggleItsFlags) {
+    enterRunningMatch();
+    view().setUserName("dev");
+    view().setEditorMode(true);
+    ASSERT_TRUE(view().isEditorMode());
+    MapEditor& editor = view().getMapEditor();
+    const bridge& map = view().getMap();
+    const auto tap = [this](int key) {
+        engine::testing::pressKey(key);
+        frames(1);
+        engine::testing::releaseKey(key);
+        frames(1);
+    };
+    editor.brush() = VoxelRecord{};
+    editor.brush().shape = 0;
+    editor.brush().material = 1;
+    editor.paletteIndex() = 0;
+    editor.rotationIndex() = 0;
+
+    tap(engine::Input::KEY_S);  // shape - 1 wraps to the last
+    EXPECT_EQ(editor.brush().shape, map.lastShapeIndex());
+    EXPECT_EQ(editor.savedBrush().shape, 0);
+    tap(engine::Input::KEY_W);  // and back
+    EXPECT_EQ(editor.brush().shape, 0);
+
+    const std::vector<int>& palette = editor.palette();
+    ASSERT_GE(palette.size(), 6u);
+    const int lastTriple = (static_cast<int>(palette.size()) / 3 - 1) * 3;
+    tap(engine::Input::KEY_A);  // palette - 3 wraps to the last whole triple
+    EXPECT_EQ(editor.paletteIndex(), lastTriple);
+    EXPECT_EQ(editor.brush().tx1, palette[static_cast<std::size_t>(lastTriple)]);
+    EXPECT_EQ(editor.brush().material, palette[static_cast<std::size_t>(lastTriple) + 2]);
+    tap(engine::Input::KEY_D);
+    EXPECT_EQ(editor.paletteIndex(), 0);
+    EXPECT_EQ(editor.brush().tx1, palette[0]);
+
+    const int rotations = map.lastRotationIndex(0) + 1;
+    ASSERT_GT(rotations, 1);
+    tap(engine::Input::KEY_Q);  // rotation - 1 wraps to the last
+    EXPECT_EQ(editor.rotationIndex(), rotations - 1);
+    EXPECT_EQ(editor.brush().rotation, rotations - 1);
+    tap(engine::Input::KEY_E);
+    EXPECT_EQ(editor.brush().rotation, 0);
+
+    // The delete brush, then the brush it replaced.
+    const VoxelRecord brush = editor.brush();
+    tap(engine::Input::KEY_X);
+    EXPECT_TRUE(editor.brush().isEmpty());
+    EXPECT_EQ(editor.savedBrush(), brush);
+    tap(engine::Input::KEY_X);
+    EXPECT_EQ(editor.brush(), brush);
+
+    tap(engine::Input::KEY_DIGIT_1);
+    tap(engine::Input::KEY_DIGIT_2);
+    EXPECT_TRUE(view().isMirrorBrush());
+    EXPECT_TRUE(view().isRapidDelete());
+    ASSERT_TRUE(view().isHideCanvas());
+    ASSERT_TRUE(editor.canvas());
+    tap(engine::Input::KEY_DIGIT_3);
+    EXPECT_FALSE(view().isHideCanvas());
+    EXPECT_TRUE(editor.canvas()->getMaterial(0) == engine::Materials::findMaterialByPath("canvas.mat"));
+    tap(engine::Input::KEY_DIGIT_3);
+    EXPECT_TRUE(editor.canvas()->getMaterial(0) == engine::Materials::findMaterialByPath("invisible_new.mat"));
+    // The keys took no action in the input command meanwhile.
+    for (const std::string& input : server->payloads('i')) {
+        EXPECT_EQ(input, "xxxxxxxx_0.000000_0.000000_0.000000");
+    }
+    EXPECT_TRUE(editor.isArmed());
+}
+
+TEST_F(ViewMatchTest, QuickChatSendsEmotesInTheMatchAndPlainWordsAfterIt) {
+    enterRunningMatch();
+    engine::testing::pressKey(engine::Input::KEY_UP);
+    engine::testing::pressKey(engine::Input::KEY_DOWN);
+    frames(5);  // held: only the first frame counts
+    engine::testing::releaseKey(engine::Input::KEY_UP);
+    engine::testing::releaseKey(engine::Input::KEY_DOWN);
+    frames(1);
+    ASSERT_TRUE(server->send("m1nexusB*"));
+    ASSERT_TRUE(pump([this] { return view().isMatchOver(); }));
+    engine::testing::pressKey(engine::Input::KEY_DOWN);
+    frames(1);
+    engine::testing::releaseKey(engine::Input::KEY_DOWN);
+    frames(1);
+    ASSERT_TRUE(pump([this] { return server->payloads('j').size() >= 2; }));
+    settle();
+    EXPECT_THAT(server->payloads('j'), ::testing::ElementsAre("OldQ", "R0c="));
 }
 
 TEST_F(ViewMatchTest, EveryDueRetryOfALostLinkIsOneAttemptThenTheMatchIsGivenUp) {

@@ -14,6 +14,7 @@
 #include "engine/gui.h"
 #include "engine/image.h"
 #include "engine/input.h"
+#include "engine/materials.h"
 #include "engine/physics.h"
 #include "engine/testing.h"
 #include "engine/window_manager.h"
@@ -125,6 +126,24 @@ TEST_F(ViewTest, QDrivesBothItsStatesAndTheArrowsKeepTheEngineBindings) {
     EXPECT_TRUE(engine::ControlsApp::isStateKey(0, engine::Input::KEY_W));
     EXPECT_TRUE(engine::ControlsApp::isStateKey(21, engine::Input::KEY_E));
     EXPECT_TRUE(engine::ControlsApp::isStateKey(25, engine::Input::KEY_ENTER));
+}
+
+TEST_F(ViewTest, SwitchingTheEditorOnTwiceMovesTheMouseOnceButSetsTheCanvasBothTimes) {
+    ASSERT_TRUE(startProgram());
+    frames(1);
+    const engine::ObjectMeshStaticPtr canvas = view().getMapEditor().canvas();
+    ASSERT_TRUE(canvas);
+    const engine::MaterialPtr invisible = engine::Materials::findMaterialByPath("invisible_new.mat");
+    view().setEditorMode(true);
+    const engine::EngineWindowViewportPtr window = engine::WindowManager::getMainWindow();
+    EXPECT_EQ(engine::Input::getMousePosition(), window->getClientPosition() + engine::ivec2(640, 360));
+    EXPECT_TRUE(canvas->getMaterial(0) == invisible);  // the canvas starts hidden
+
+    engine::Input::setMousePosition({5, 7});
+    canvas->setMaterial(engine::Materials::findMaterialByPath("delete.mat"), "*");
+    view().setEditorMode(true);
+    EXPECT_EQ(engine::Input::getMousePosition(), engine::ivec2(5, 7));
+    EXPECT_TRUE(canvas->getMaterial(0) == invisible);
 }
 
 TEST(StagedProgramTest, RunsHeadlessFramesAndFindsAllItsData) {
