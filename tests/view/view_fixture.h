@@ -12,6 +12,13 @@
 #include "settings.h"
 #include "view.h"
 
+// The staged program run from its folder with these arguments: exit status and everything it printed.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+ProgramRun runStagedProgram(const std::string& arguments);
+
 // The program as main.cpp runs it, headless over the staged run and data folders, with frames
 // stepped by hand: each frame is exactly `ms` long for both the engine and the frame clock.
 class ViewTest : public ::testing::Test {

@@ -1,11 +1,28 @@
 #include "view_fixture.h"
 
+#include <cstdio>
+
 #include "engine/animation_clip.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/materials.h"
 #include "engine/mesh.h"
 #include "engine/testing.h"
+
+ProgramRun runStagedProgram(const std::string& arguments) {
+    ProgramRun run;
+    const std::string command = "cd '" + std::string(BRACKWATER_RUN_DIR) + "' && ./brackwater " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    while (const std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) {
+        run.output.append(buffer, read);
+    }
+    run.status = pclose(pipe);
+    return run;
+}
 
 void ViewTest::SetUp() {
     previousFolder = std::filesystem::current_path();

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -146,19 +145,22 @@ TEST_F(ViewTest, SwitchingTheEditorOnTwiceMovesTheMouseOnceButSetsTheCanvasBothT
     EXPECT_TRUE(canvas->getMaterial(0) == invisible);
 }
 
+TEST_F(ViewTest, TheDrawnCursorFollowsTheMouseInTheWindow) {
+    ASSERT_TRUE(startProgram());
+    frames(1);
+    const engine::ivec2 origin = engine::WindowManager::getMainWindow()->getClientPosition();
+    engine::testing::moveMouse(origin + engine::ivec2(300, 200));
+    frames(1);
+    EXPECT_EQ(view().getCursorSprite()->getPositionX(), 300);
+    EXPECT_EQ(view().getCursorSprite()->getPositionY(), 200);
+    EXPECT_EQ(view().getCursorPosition(), engine::vec2(300.0f, 200.0f));
+}
+
 TEST(StagedProgramTest, RunsHeadlessFramesAndFindsAllItsData) {
-    const std::string command = "cd '" + std::string(BRACKWATER_RUN_DIR) + "' && ./brackwater --headless --frames 60 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) {
-        output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_THAT(output, Not(HasSubstr("cannot read"))) << output;
-    EXPECT_THAT(output, Not(HasSubstr("missing"))) << output;
+    const ProgramRun run = runStagedProgram("--headless --frames 60");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("cannot read"))) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("missing"))) << run.output;
 }
 
 }  // namespace
