@@ -386,12 +386,14 @@ void ImguiInterface::styledButton(const ButtonColors& colors, float x, float y, 
     const auto state = buttonStates.find(label);
     const bool wasHovered = state != buttonStates.end() && state->second > 0;
     ImGui::PushStyleColor(ImGuiCol_Border, wasHovered ? colors.hoveredBorder : colors.border);
-    // Unlabelled: the kit draws the text, so none of it is read as an id or cut at "##".
-    const bool clicked = ImGui::Button(("##" + label).c_str(), {width, height});
+    // Unlabelled: the kit draws the text. The id leaves out the running number, so a button drawn
+    // conditionally before this one cannot take a press away from it.
+    const std::string text = visibleText(label);
+    const bool clicked = ImGui::Button(("##" + text).c_str(), {width, height});
     const bool held = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
-    DrawingKit::drawText(x, y, width, height, visibleText(label), wasHovered ? colors.hoveredText : colors.text,
-                         kAlignCentre, font, 0);
+    DrawingKit::drawText(x, y, width, height, text, wasHovered ? colors.hoveredText : colors.text, kAlignCentre,
+                         font, 0);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(3);
@@ -704,9 +706,7 @@ void ImguiInterface::drawCollection(const char* name, float x, float y, int colu
         for (std::size_t index = 0; index < count; ++index) {
             const float cellX = gap + static_cast<float>(index % columnCount) * (cell + gap);
             const float cellY = gap + static_cast<float>(index / columnCount) * (cell + gap);
-            ImGui::PushID(static_cast<int>(index));
             drawCell(index, cellX, cellY);
-            ImGui::PopID();
         }
         ImGui::EndChild();
     }
@@ -720,9 +720,12 @@ void ImguiInterface::drawSkinCollection(float x, float y, int columns) {
     invisible.face = palette::colorTransparent;
     drawCollection("##lobby.skins", x, y, columns, skins.size(), [&](std::size_t index, float cellX, float cellY) {
         const std::string& name = skins[index].first;
+        // Each cell's button is known by its skin.
+        ImGui::PushID(name.c_str());
         DrawingKit::drawImageBox(cellX, cellY, cell, cell, textureCache.getSkinPicture(name), palette::colorWhite25,
                                  0.0f, scaled(2), palette::colorTransparent, 1.0f);
         styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""), [this, name] { skinCallback(name); });
+        ImGui::PopID();
     });
 }
 
@@ -733,6 +736,8 @@ void ImguiInterface::drawSkillCollection(float x, float y, int columns) {
     drawCollection("##lobby.skills", x, y, columns, ownedSkills.size(),
                    [&](std::size_t index, float cellX, float cellY) {
                        const SkillSlot& slot = ownedSkills[index];
+                       // Owned cards only grow, so a card keeps its place.
+                       ImGui::PushID(static_cast<int>(index));
                        const std::size_t icon = static_cast<std::size_t>(slot.icon);
                        gauges.drawIconTile(cellX, cellY, cell, icon < iconTextures.size() ? iconTextures[icon].get()
                                                                                            : iconTextures[0].get(),
@@ -740,6 +745,7 @@ void ImguiInterface::drawSkillCollection(float x, float y, int columns) {
                                            "");
                        styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""),
                                     [this, slot] { cardCallback(slot); });
+                       ImGui::PopID();
                    });
 }
 

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -426,6 +427,45 @@ TEST_F(ImguiInterfaceTest, SkinsFillRowsOfSevenAndEachPictureLoadsOnce) {
     click({corners[1].x + 20, corners[1].y + 20});
     EXPECT_NE(testing::internal::GetCapturedStdout().find("set skin anime02\n"), std::string::npos);
     EXPECT_EQ(view.skinsSet, (Strings{"anime02"}));
+}
+
+TEST_F(ImguiInterfaceTest, APressOnASkinSurvivesGameFoundAppearingBeforeTheRelease) {
+    lobby();
+    interface->addSkin("anime01");
+    GuiFrame shown = frame();
+    ASSERT_EQ(shown.pictures.size(), 1u);
+    moveMouseTo(shown.pictures[0].rect.centre());
+    frame();
+    engine::testing::pressMouseButton(engine::Input::MOUSE_BUTTON_LEFT);
+    frame();
+    interface->setWebStatus(3);
+    frame();
+    engine::testing::releaseMouseButton(engine::Input::MOUSE_BUTTON_LEFT);
+    frame();
+    EXPECT_EQ(view.skinsSet, (Strings{"anime01"}));
+}
+
+TEST_F(ImguiInterfaceTest, TheTenIconsAreLoadedInOrderWithLinearFiltering) {
+    const int loadsBefore = engine::Texture::getNumLoads();
+    makeInterface();
+    const std::vector<engine::TexturePtr>& icons = interface->getIconTextures();
+    ASSERT_EQ(icons.size(), 10u);
+    EXPECT_GE(engine::Texture::getNumLoads() - loadsBefore, 10);
+    const std::vector<std::string> pictures = CardVocabulary::iconPictures();
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i]->getFlags(), engine::TEXTURE_SAMPLER_FILTER_LINEAR) << i;
+        const engine::TexturePtr expected = engine::Texture::create();
+        expected->load(pictures[i].c_str());
+        const engine::Image& shown = icons[i]->getPixels();
+        const engine::Image& file = expected->getPixels();
+        ASSERT_EQ(shown.getWidth() * shown.getHeight(), file.getWidth() * file.getHeight()) << i;
+        EXPECT_EQ(std::memcmp(shown.getPixels(), file.getPixels(),
+                              static_cast<std::size_t>(file.getWidth() * file.getHeight() * 4)),
+                  0)
+            << pictures[i];
+    }
+    // Distinct pictures, so the comparison tells them apart.
+    EXPECT_NE(std::memcmp(icons[1]->getPixels().getPixels(), icons[5]->getPixels().getPixels(), 64 * 64 * 4), 0);
 }
 
 TEST_F(ImguiInterfaceTest, AScrolledGridKeepsItsScrollWhenGameFoundAppears) {
