@@ -1,14 +1,20 @@
 // A headless lobby frame of the whole program (the View's frame, the interface's GUI frame and
 // the engine frame over the 24,576 stars), beside an empty engine frame of the same run.
+// One fog-of-war pass over the harbour map, beside a walk that only reads the same cells.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bridge.h"
 #include "client_shell.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "fog_pass.h"
 #include "view.h"
 
 namespace {
@@ -43,6 +49,73 @@ void lobbyFrame(benchmark::State& state) {
     std::filesystem::current_path(previous);
 }
 BENCHMARK(lobbyFrame)->Unit(benchmark::kMicrosecond);
+
+// The harbour map with five own-team sight sources spread over it.
+struct FogBench {
+    FogBench() {
+        std::string error;
+        map = bridge::createNamed("harbour", 32, 32, 1, std::string(BRACKWATER_SOURCE_DIR) + "/res", error);
+        for (const Vec3i& cell :
+             {Vec3i{8, 1, 8}, Vec3i{24, 1, 8}, Vec3i{16, 1, 16}, Vec3i{8, 1, 24}, Vec3i{24, 1, 24}}) {
+            sources.push_back(map->gridToWorld(cell));
+        }
+        image = engine::Image::create();
+        image->create2D(FogPass::kFine, FogPass::kFine * FogPass::kCoarse, engine::Image::FORMAT_RGBA8);
+    }
+    std::unique_ptr<bridge> map;
+    std::vector<Vec3f> sources;
+    engine::ImagePtr image;
+    FogPass pass;
+};
+
+int readEveryCell(const bridge& map) {
+    int empty = 0;
+    for (int z = 0; z < FogPass::kCoarse; ++z) {
+        for (int layer = 0; layer < FogPass::kCoarse; ++layer) {
+            for (int x = 0; x < FogPass::kCoarse; ++x) {
+                empty += map.isCellEmpty({x, layer, z}) ? 1 : 0;
+            }
+        }
+    }
+    return empty;
+}
+
+void fogReadWalk(benchmark::State& state) {
+    FogBench bench;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readEveryCell(*bench.map));
+    }
+}
+BENCHMARK(fogReadWalk)->Unit(benchmark::kMicrosecond);
+
+// Sight, upscale and fade, blur and the volume copy: what the fog thread does per pass. The
+// counters give the read-only walk measured in the same run and the ratio of the two.
+void fogPass(benchmark::State& state) {
+    FogBench bench;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        bench.pass.computeCoarse(*bench.map, bench.sources);
+        bench.pass.upscaleFogOfWar(66, *bench.image);
+        bench.image->blur(1, 1.0f, 0);
+        engine::ImagePtr copy = engine::Image::create(bench.image);
+        copy->convertToType(engine::Image::IMAGE_3D);
+        benchmark::DoNotOptimize(copy->getPixels());
+        ++passes;
+    }
+    const double passUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / passes;
+    constexpr int kWalks = 200;
+    const Clock::time_point walkStart = Clock::now();
+    for (int i = 0; i < kWalks; ++i) {
+        benchmark::DoNotOptimize(readEveryCell(*bench.map));
+    }
+    const double walkUs =
+        std::chrono::duration<double, std::micro>(Clock::now() - walkStart).count() / kWalks;
+    state.counters["walk_us"] = walkUs;
+    state.counters["pass_per_walk"] = passUs / walkUs;
+}
+BENCHMARK(fogPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
