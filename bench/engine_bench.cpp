@@ -2,13 +2,17 @@
 // frame, beside a loop that builds the same number of plain structs with the same transforms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/node_dummy.h"
 #include "engine/node_reference.h"
+#include "engine/object_mesh_static.h"
 #include "engine/testing.h"
+#include "engine/world.h"
+#include "engine/world_intersection.h"
 
 namespace {
 
@@ -102,6 +106,89 @@ void BM_PlainStructs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kStars);
 }
 BENCHMARK(BM_PlainStructs)->Unit(benchmark::kMillisecond);
+
+// The editor's mouse ray: one world intersection with mask 1 over a 32 x 32 x 16 map of cubes
+// while the stars are there but disabled, beside the same ray over a world of only the canvas.
+// The ray walks every node, and the editor casts one each frame.
+class EditorRayWorld {
+  public:
+    explicit EditorRayWorld(bool withMap) {
+        // The engine runs from the star field's first use on.
+        StarField& field = starField();
+        canvas_ = engine::ObjectMeshStatic::create("unit_cube.mesh");
+        canvas_->setWorldScale({32.0f, 32.0f, 0.01f});
+        canvas_->setWorldPosition({0.0f, 0.0f, -0.005f});
+        if (!withMap) {
+            return;
+        }
+        stars_ = field.build();
+        stars_->setEnabled(false);
+        cubes_ = engine::NodeDummy::create();
+        for (int layer = 0; layer < 16; ++layer) {
+            for (int z = 0; z < 32; ++z) {
+                for (int x = 0; x < 32; ++x) {
+                    engine::ObjectMeshStaticPtr cube = engine::ObjectMeshStatic::create("unit_cube.mesh");
+                    cube->setWorldPosition({x - 15.5f, z - 15.5f, layer + 0.5f});
+                    cube->setParent(cubes_);
+                }
+            }
+        }
+    }
+    ~EditorRayWorld() {
+        for (const engine::NodePtr& node : {engine::NodePtr(canvas_), stars_, cubes_}) {
+            if (node) {
+                node->deleteLater();
+            }
+        }
+        engine::testing::stepFrame();
+    }
+
+  private:
+    engine::ObjectMeshStaticPtr canvas_;
+    engine::NodePtr stars_;
+    engine::NodePtr cubes_;
+};
+
+void castEditorRays(benchmark::State& state) {
+    const engine::WorldIntersectionPtr hit = engine::WorldIntersection::create();
+    int ray = 0;
+    for (auto _ : state) {
+        // Down onto the map from the editor camera's height, a little further along each time.
+        const float x = static_cast<float>(ray++ % 32) - 15.5f;
+        benchmark::DoNotOptimize(
+            engine::World::getIntersection({x, -20.0f, 40.0f}, {x, 10.0f, -5.0f}, 1, hit));
+    }
+}
+
+void BM_EditorRayOverCanvasOnly(benchmark::State& state) {
+    EditorRayWorld world(false);
+    castEditorRays(state);
+}
+BENCHMARK(BM_EditorRayOverCanvasOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorRayOverMapAndStars(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double canvasUs = 0.0;
+    {
+        EditorRayWorld canvasOnly(false);
+        const engine::WorldIntersectionPtr hit = engine::WorldIntersection::create();
+        constexpr int kRays = 2000;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kRays; ++i) {
+            benchmark::DoNotOptimize(
+                engine::World::getIntersection({0.5f, -20.0f, 40.0f}, {0.5f, 10.0f, -5.0f}, 1, hit));
+        }
+        canvasUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRays;
+    }
+    EditorRayWorld world(true);
+    const Clock::time_point start = Clock::now();
+    castEditorRays(state);
+    const double mapUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                         static_cast<double>(state.iterations());
+    state.counters["canvas_only_us"] = canvasUs;
+    state.counters["ratio"] = mapUs / canvasUs;
+}
+BENCHMARK(BM_EditorRayOverMapAndStars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
