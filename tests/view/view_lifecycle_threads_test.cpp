@@ -40,7 +40,7 @@ class ViewMatchTest : public ViewTest {
         startServer();
         Settings settings;
         settings.gamePort = server->messagePort();
-        settings.editorUser = "dev";
+        settings.editorUser = editorUser;
         ASSERT_TRUE(startProgram(settings));
         view().setUserName("alice");
         view().getInterface().setScreen(View::kLobbyScreen);
@@ -83,6 +83,13 @@ class ViewMatchTest : public ViewTest {
     }
 
     std::unique_ptr<GameServerPeer> server;
+    std::string editorUser = "dev";
+};
+
+// No developer account configured.
+class ViewMatchWithoutEditorTest : public ViewMatchTest {
+  protected:
+    ViewMatchWithoutEditorTest() { editorUser.clear(); }
 };
 
 TEST_F(ViewMatchTest, AWholeMatchAndTheNextOne) {
@@ -210,6 +217,16 @@ TEST_F(ViewMatchTest, ZToggledTheEditorOnceAndOnlyForTheDeveloper) {
     holdZ();
     EXPECT_TRUE(view().isEditorMode());
     holdZ();
+    EXPECT_FALSE(view().isEditorMode());
+}
+
+TEST_F(ViewMatchWithoutEditorTest, ZDoesNothingWhenNoDeveloperIsConfigured) {
+    enterRunningMatch();
+    view().setUserName("");
+    engine::testing::pressKey(engine::Input::KEY_Z);
+    frames(5);
+    engine::testing::releaseKey(engine::Input::KEY_Z);
+    frames(2);
     EXPECT_FALSE(view().isEditorMode());
 }
 
