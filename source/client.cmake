@@ -3,6 +3,7 @@ set(BRACKWATER_CLIENT_SOURCES
   card_vocabulary.cpp
   drawing_kit.cpp
   graphics_settings_file.cpp
+  graphics_settings_window.cpp
   imgui_impl_unigine.cpp
   imgui_interface.cpp
   imgui_window.cpp
@@ -31,6 +32,7 @@ set(BRACKWATER_CLIENT_SOURCES
   map_editor.cpp
   skill_record.cpp
   text_align.cpp
+  widget_kit.cpp
   voxel_scene.cpp
   scene_sounds.cpp
   character_animator.cpp

@@ -6,11 +6,7 @@
 
 #include "console_output.h"
 #include "drawing_kit.h"
-#include "engine/engine_window_viewport.h"
 #include "engine/input.h"
-#include "engine/render.h"
-#include "engine/window_manager.h"
-#include "graphics_settings_file.h"
 #include "imgui_impl_unigine.h"
 #include "imgui_window.h"
 #include "interface_view.h"
@@ -19,13 +15,8 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = "igs.cfg";
 constexpr int kDpiRefreshPeriodMs = 5000;
 constexpr float kDesignDpi = 96.0f;
-// Room left under the usable area for the window's title bar.
-constexpr int kTitleBarAllowance = 32;
-// Where a centred window's client area starts at the least, below its title bar.
-constexpr int kTopClientOffset = 31;
 constexpr int kLobbyColumns = 7;
 // The loading screen's tile, in display pixels.
 constexpr float kLogoTileWidth = 126.0f;
@@ -33,11 +24,6 @@ constexpr float kLogoTileHeight = 153.0f;
 // The controls picture's window, in display pixels.
 constexpr float kControlsWidth = 1280.0f;
 constexpr float kControlsHeight = 720.0f;
-
-constexpr std::pair<int, int> kOfferedResolutions[] = {
-    {1280, 720},  {1920, 1080}, {2560, 1440}, {3840, 2160}, {5120, 2880}, {1280, 800},
-    {1920, 1200}, {2560, 1600}, {2560, 1080}, {3440, 1440}, {5120, 2160},
-};
 
 void printLine(const std::string& text) {
     ConsoleOutput::write(text + "\n");
@@ -47,24 +33,7 @@ ImVec2 displaySize() {
     return ImGui::GetIO().DisplaySize;
 }
 
-// The text a label shows: everything before its running number.
-std::string visibleText(const std::string& label) {
-    const std::size_t number = label.rfind("##");
-    return number == std::string::npos ? label : label.substr(0, number);
-}
-
-template <typename Entry>
-int indexOf(const std::vector<Entry>& list, const Entry& wanted) {
-    const auto found = std::find(list.begin(), list.end(), wanted);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
-
 }  // namespace
-
-ImguiInterface::ButtonColors ImguiInterface::standardButton(const ImVec4& hoveredFace) {
-    return {palette::colorWhite25,  hoveredFace,           palette::colorTransparent,
-            palette::colorWhite,    palette::colorCharcoal, palette::colorWhite};
-}
 
 ImguiInterface::ImguiInterface(InterfaceView& owner) : view(owner) {
     init();
@@ -80,14 +49,6 @@ ImguiInterface::~ImguiInterface() {
 void ImguiInterface::init() {
     screenWidth = Desktop::getScreenWidth();
     screenHeight = Desktop::getScreenHeight();
-    for (const auto& [width, height] : kOfferedResolutions) {
-        if (width <= screenWidth && height <= screenHeight) {
-            resolutions.emplace_back(width, height);
-            resolutionLabels.push_back(std::to_string(width) + "x" + std::to_string(height));
-        }
-    }
-    renderPresets = {GraphicsSettingsFile::kStandardPreset, GraphicsSettingsFile::kEnhancedPreset};
-    renderPresetLabels = {"Standard", "Enhanced"};
     ownsGui = ImGui::GetCurrentContext() == nullptr;
     guiReady = ImGui_ImplUnigine_Init();
     loadIcons();
@@ -97,7 +58,7 @@ void ImguiInterface::init() {
         empty.slotIndex = slot;
         loadout.push_back(empty);
     }
-    loadSettingsFile();
+    settings.init(screenWidth, screenHeight);
 }
 
 void ImguiInterface::loadIcons() {
@@ -108,21 +69,11 @@ void ImguiInterface::loadIcons() {
     }
 }
 
-void ImguiInterface::loadSettingsFile() {
-    const GraphicsSettingsFile::Loaded loaded = GraphicsSettingsFile::load(kSettingsFile, screenWidth, screenHeight);
-    savedSettings = loaded.settings;
-    // A file that is there but cannot be read is left alone.
-    if (loaded.readable) {
-        std::string error;
-        GraphicsSettingsFile::save(kSettingsFile, savedSettings, error);
-    }
-}
-
 void ImguiInterface::update(int elapsedMs) {
     if (!guiReady) {
         return;
     }
-    labelCounter = 0;
+    widgets.restartLabels();
     refreshDpiScale(elapsedMs);
     ImGui_ImplUnigine_NewFrame();
     drawScreen(elapsedMs);
@@ -158,7 +109,7 @@ void ImguiInterface::drawScreen(int elapsedMs) {
         }
     }
     if (screenId == kMatchScreen) {
-        drawSettings(elapsedMs);
+        settings.drawSettings(elapsedMs);
         // The result window and the chat are all a finished match shows; they are drawn here.
         if (!resultShown) {
             if (!view.isSceneBuilt()) {
@@ -368,116 +319,6 @@ float ImguiInterface::dpiScale() const {
     return std::max(*dpi / kDesignDpi, 1.0f);
 }
 
-std::string ImguiInterface::uniqueLabel(const std::string& label) {
-    return label + "##" + std::to_string(labelCounter++);
-}
-
-void ImguiInterface::styledButton(const ButtonColors& colors, float x, float y, float width, float height,
-                                  const std::string& label, const std::function<void()>& onClick) {
-    const int font = getFontIndex(fontSizeFor(static_cast<int>(height)), true);
-    ImGui::PushFont(DrawingKit::font(font));
-    ImGui::PushStyleColor(ImGuiCol_Button, colors.face);
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colors.hoveredFace);
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colors.hoveredFace);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
-    ImGui::SetCursorPos({x, y});
-    // The last frame's hover decides, as the button is drawn before this frame's is known.
-    const auto state = buttonStates.find(label);
-    const bool wasHovered = state != buttonStates.end() && state->second > 0;
-    ImGui::PushStyleColor(ImGuiCol_Border, wasHovered ? colors.hoveredBorder : colors.border);
-    // Unlabelled: the kit draws the text. The id leaves out the running number, so a button drawn
-    // conditionally before this one cannot take a press away from it.
-    const std::string text = visibleText(label);
-    const bool clicked = ImGui::Button(("##" + text).c_str(), {width, height});
-    const bool held = ImGui::IsItemActive();
-    const bool hovered = ImGui::IsItemHovered();
-    DrawingKit::drawText(x, y, width, height, text, wasHovered ? colors.hoveredText : colors.text, kAlignCentre,
-                         font, 0);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor(3);
-    ImGui::PopFont();
-    buttonStates[label] = held ? 2 : hovered ? 1 : 0;
-    if (clicked && onClick) {
-        onClick();
-    }
-}
-
-bool ImguiInterface::styledCombo(float x, float y, const std::vector<std::string>& items, int& current,
-                                 int fontIndex, const std::string& label, const std::string& id) {
-    ImGui::SetCursorPos({x, y});
-    ImGui::PushFont(DrawingKit::font(fontIndex));
-    const std::pair<ImGuiCol, ImVec4> colors[] = {
-        {ImGuiCol_FrameBg, palette::colorWhite25},
-        {ImGuiCol_FrameBgActive, palette::colorWhite50},
-        {ImGuiCol_FrameBgHovered, palette::colorWhite50},
-        {ImGuiCol_Button, palette::colorWhite25},
-        {ImGuiCol_ButtonActive, palette::colorWhite50},
-        {ImGuiCol_ButtonHovered, palette::colorWhite50},
-        {ImGuiCol_Header, palette::colorWhite25},
-        {ImGuiCol_HeaderHovered, palette::colorWhite25},
-        {ImGuiCol_HeaderActive, palette::colorWhite25},
-        {ImGuiCol_PopupBg, palette::colorGreyDark75},
-        {ImGuiCol_ScrollbarBg, palette::colorTransparent},
-        {ImGuiCol_ScrollbarGrab, palette::colorWhite25},
-        {ImGuiCol_ScrollbarGrabHovered, palette::colorWhite25},
-        {ImGuiCol_ScrollbarGrabActive, palette::colorWhite25},
-    };
-    for (const auto& [slot, color] : colors) {
-        ImGui::PushStyleColor(slot, color);
-    }
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, 16.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarRounding, 16.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, scaled(32));
-    const int before = current;
-    // The id stays the same whatever was drawn before, so an open list stays open.
-    ImGui::Combo(
-        (label + "##" + id).c_str(), &current,
-        [](void* data, int index, const char** text) {
-            *text = (*static_cast<const std::vector<std::string>*>(data))[static_cast<std::size_t>(index)].c_str();
-            return true;
-        },
-        const_cast<std::vector<std::string>*>(&items), static_cast<int>(items.size()));
-    ImGui::PopStyleVar(6);
-    ImGui::PopStyleColor(static_cast<int>(std::size(colors)));
-    ImGui::PopFont();
-    return current != before;
-}
-
-bool ImguiInterface::styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label,
-                                    const std::string& id) {
-    ImGui::SetCursorPos({x, y});
-    ImGui::PushFont(DrawingKit::font(fontIndex));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::colorWhite25);
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, palette::colorWhite50);
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, palette::colorWhite50);
-    ImGui::PushStyleColor(ImGuiCol_CheckMark, palette::colorWhite);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    const bool clicked = ImGui::Checkbox((label + "##" + id).c_str(), &value);
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor(4);
-    ImGui::PopFont();
-    return clicked;
-}
-
-void ImguiInterface::drawTextBox(const ImVec4& fill, float x, float y, float width, float height,
-                                 const std::string& text, const ImVec4& textColor, int align) {
-    const int font = getFontIndex(fontSizeFor(static_cast<int>(height)), true);
-    DrawingKit::drawBox(x, y, width, height, fill, 0.0f, DrawingKit::kAllCorners, fill);
-    const int padding = align == kAlignCentre ? 0 : static_cast<int>(scaled(8));
-    DrawingKit::drawText(x, y, width, height, text, textColor, align, font, padding);
-}
-
-void ImguiInterface::drawLabelBox(const ImVec4& fill, float x, float y, float width, float height,
-                                  const std::string& text) {
-    drawTextBox(fill, x, y, width, height, text, palette::colorCharcoal, kAlignCentre);
-}
-
 void ImguiInterface::drawPicture(float x, float y, float width, float height, const std::string& pictureName,
                                  const ImVec4& fill, float thickness, float padding, const ImVec4& border,
                                  float alpha) {
@@ -492,50 +333,10 @@ void ImguiInterface::drawTiledPicture(float x0, float y0, float x1, float y1, fl
 
 void ImguiInterface::applyWindowMode(bool matchScreen) {
     if (matchScreen) {
-        applySettings(savedSettings);
+        applySettings(settings.getSavedSettings());
         return;
     }
     setWindowSize(static_cast<int>(scaled(1280)), static_cast<int>(scaled(720)), false, false);
-}
-
-void ImguiInterface::applySettings(GraphicsSettings settings) {
-    setWindowSize(settings.width, settings.height, settings.fullscreen, false);
-    engine::Render::loadSettings(settings.fidelity.c_str());
-    // A size or preset outside the lists selects no entry rather than a wrong one.
-    resolutionIndex = indexOf(resolutions, std::pair<int, int>(settings.width, settings.height));
-    graphicsIndex = indexOf(renderPresets, settings.fidelity);
-    fullscreenCheck = settings.fullscreen;
-    appliedSettings = settings;
-    pendingSettings = std::move(settings);
-}
-
-void ImguiInterface::confirmSettings() {
-    savedSettings = appliedSettings;
-    std::string error;
-    settingsSaveFailed = !GraphicsSettingsFile::save(kSettingsFile, savedSettings, error);
-    // The player is told in the window; the settings stay in force for this run.
-    if (!settingsSaveFailed) {
-        settingsOpen = false;
-    }
-}
-
-void ImguiInterface::setWindowSize(int width, int height, bool fullscreen, bool borderless) {
-    const engine::EngineWindowViewportPtr window = engine::WindowManager::getMainWindow();
-    if (!window) {
-        return;
-    }
-    if (fullscreen) {
-        window->enableFullscreen(-1, -1);
-        window->setClientSize({width, height});
-        return;
-    }
-    const int usableHeight = Desktop::getUsableArea().height - kTitleBarAllowance;
-    window->disableFullscreen();
-    window->setBordersEnabled(!borderless);
-    window->setClientSize(
-        {std::min(width, screenWidth), usableHeight > 0 ? std::min(height, usableHeight) : height});
-    window->setClientPosition({std::max(screenWidth / 2 - width / 2, 0),
-                               std::max(screenHeight / 2 - height / 2 + kTopClientOffset, kTopClientOffset)});
 }
 
 void ImguiInterface::tabCallback(int tab) {
@@ -767,73 +568,4 @@ void ImguiInterface::drawLoadingScreen(int /*elapsedMs*/) {
     const ImguiWindow window("##match.loading", ImguiWindow::standardFlags(), {0.0f, 0.0f}, display);
     DrawingKit::drawBox(0.0f, 0.0f, display.x, display.y, palette::colorWhite, 0.0f, 0, palette::colorWhite);
     drawTiledPicture(0.0f, 0.0f, display.x, display.y, kLogoTileWidth, kLogoTileHeight, "logo_kyk_bg.png");
-}
-
-void ImguiInterface::drawSettings(int elapsedMs) {
-    if (engine::Input::isKeyDown(engine::Input::KEY_ESC)) {
-        settingsOpen = !settingsOpen;
-        if (!settingsOpen) {
-            settingsSaveFailed = false;
-        }
-    }
-    if (!settingsOpen) {
-        return;
-    }
-    const float margin = scaled(8);
-    const float gap = scaled(4);
-    const float row = scaled(32);
-    const float width = scaled(480) + 2.0f * margin;
-    const float height = 2.0f * margin + 5.0f * gap + 4.0f * row;
-    const ImVec2 display = displaySize();
-    const ImguiWindow window("##match.settings", ImguiWindow::standardFlags(),
-                             {display.x / 2.0f - width / 2.0f, display.y / 2.0f - height / 2.0f}, {width, height});
-    DrawingKit::drawBox(margin, margin, width - 2.0f * margin, height - 2.0f * margin, palette::colorGreyDark75,
-                        0.0f, DrawingKit::kAllCorners, palette::colorGreyDark75);
-    const int font = getFontIndex(19, false);
-    const float x = margin + gap;
-    float y = margin + gap;
-    if (styledCombo(x, y, renderPresetLabels, graphicsIndex, font, "Graphics", "settings.graphics")) {
-        pendingSettings.fidelity = renderPresets[static_cast<std::size_t>(graphicsIndex)];
-    }
-    y += row + gap;
-    if (styledCombo(x, y, resolutionLabels, resolutionIndex, font, "Resolution", "settings.resolution")) {
-        const auto [chosenWidth, chosenHeight] = resolutions[static_cast<std::size_t>(resolutionIndex)];
-        pendingSettings.width = chosenWidth;
-        pendingSettings.height = chosenHeight;
-    }
-    y += row + gap;
-    if (styledCheckbox(x, y, fullscreenCheck, font, "Fullscreen", "settings.fullscreen")) {
-        pendingSettings.fullscreen = fullscreenCheck;
-    }
-    y += row + gap;
-    const float textWidth = width - 2.0f * margin - 2.0f * gap;
-    if (appliedSettings.differs(pendingSettings)) {
-        drawSettingsButton(width, y, "APPLY", [this, pending = pendingSettings] { applySettings(pending); });
-        revertCountdown = kRevertCountdownMs;
-    } else if (appliedSettings.differs(savedSettings)) {
-        DrawingKit::drawText(x, y, textWidth, row,
-                             "Settings will revert in " + std::to_string(revertCountdown / 1000) + " seconds",
-                             palette::colorGoldLight, kAlignMiddleLeft, font, 0);
-        drawSettingsButton(width, y, "CONFIRM", [this] { confirmSettings(); });
-        if (revertCountdown > 0) {
-            revertCountdown -= elapsedMs;
-            if (revertCountdown <= 0) {
-                applySettings(savedSettings);
-            }
-        }
-    } else if (settingsSaveFailed) {
-        DrawingKit::drawText(x, y, textWidth, row, "Settings could not be saved", palette::colorRedLight,
-                             kAlignMiddleLeft, font, 0);
-    }
-}
-
-void ImguiInterface::drawSettingsButton(float windowWidth, float y, const char* text,
-                                        const std::function<void()>& onClick) {
-    const float height = scaled(32);
-    // Measured in the font the button draws it in.
-    ImGui::PushFont(DrawingKit::font(getFontIndex(fontSizeFor(static_cast<int>(height)), true)));
-    const float width = ImGui::CalcTextSize(text).x + scaled(24);
-    ImGui::PopFont();
-    styledButton(standardButton(palette::colorGreenLight), windowWidth - width - scaled(8) - scaled(4), y, width,
-                 height, uniqueLabel(text), onClick);
 }

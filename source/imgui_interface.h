@@ -13,6 +13,7 @@
 #include "card_vocabulary.h"
 #include "engine/texture.h"
 #include "graphics_settings.h"
+#include "graphics_settings_window.h"
 #include "interface_gauges.h"
 #include "interface_sizing.h"
 #include "match_clock.h"
@@ -20,6 +21,7 @@
 #include "scoreboard_row.h"
 #include "skill_record.h"
 #include "skill_slot.h"
+#include "widget_kit.h"
 
 class InterfaceView;
 
@@ -34,19 +36,9 @@ class ImguiInterface {
     // The web status of a found game waiting for the player's answer.
     static constexpr int kFoundGameStatus = 3;
     static constexpr float kGameFoundDurationMs = 9500.0f;
-    static constexpr int kRevertCountdownMs = 15000;
 
-    // A button's colours, plain and while the mouse is over it.
-    struct ButtonColors {
-        ImVec4 face;
-        ImVec4 hoveredFace;
-        ImVec4 border;
-        ImVec4 hoveredBorder;
-        ImVec4 text;
-        ImVec4 hoveredText;
-    };
-    // The usual light button with the given hovered face.
-    static ButtonColors standardButton(const ImVec4& hoveredFace);
+    using ButtonColors = WidgetKit::ButtonColors;
+    static ButtonColors standardButton(const ImVec4& hoveredFace) { return WidgetKit::standardButton(hoveredFace); }
 
     explicit ImguiInterface(InterfaceView& view);
     ~ImguiInterface();
@@ -78,7 +70,7 @@ class ImguiInterface {
     // The end of a match: scores, clock, result and the HUD's values back to their start.
     void resetGameState();
 
-    bool isSettingsOpen() const { return settingsOpen; }
+    bool isSettingsOpen() const { return settings.isOpen(); }
     const std::vector<std::pair<std::string, std::string>>& getSkins() const { return skins; }
     // The player's skins in the web service's order; each picture is the name + "_profile.png".
     void addSkin(const std::string& name);
@@ -117,18 +109,29 @@ class ImguiInterface {
     float scaled(float value) { return sizing.scaled(value); }
     int getFontIndex(int pixels, bool bold) { return sizing.getFontIndex(pixels, bold); }
     static int fontSizeFor(int height) { return InterfaceSizing::fontSizeFor(height); }
-    std::string uniqueLabel(const std::string& label);
+    std::string uniqueLabel(const std::string& label) { return widgets.uniqueLabel(label); }
 
     // Drawing in the current window (positions relative to it).
     void styledButton(const ButtonColors& colors, float x, float y, float width, float height,
-                      const std::string& label, const std::function<void()>& onClick);
+                      const std::string& label, const std::function<void()>& onClick) {
+        widgets.styledButton(colors, x, y, width, height, label, onClick);
+    }
     bool styledCombo(float x, float y, const std::vector<std::string>& items, int& current, int fontIndex,
-                     const std::string& label, const std::string& id);
-    bool styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label, const std::string& id);
+                     const std::string& label, const std::string& id) {
+        return widgets.styledCombo(x, y, items, current, fontIndex, label, id);
+    }
+    bool styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label,
+                        const std::string& id) {
+        return widgets.styledCheckbox(x, y, value, fontIndex, label, id);
+    }
     void drawTextBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text,
-                     const ImVec4& textColor, int align);
+                     const ImVec4& textColor, int align) {
+        widgets.drawTextBox(fill, x, y, width, height, text, textColor, align);
+    }
     // A box that stands for a button that cannot be pressed.
-    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text);
+    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text) {
+        widgets.drawLabelBox(fill, x, y, width, height, text);
+    }
     void drawPicture(float x, float y, float width, float height, const std::string& pictureName, const ImVec4& fill,
                      float thickness, float padding, const ImVec4& border, float alpha);
     void drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
@@ -137,12 +140,14 @@ class ImguiInterface {
 
     // Window mode: the saved settings on the match screen, else a DPI-scaled 1280 x 720 window.
     void applyWindowMode(bool matchScreen);
-    void applySettings(GraphicsSettings settings);
-    void confirmSettings();
-    void setWindowSize(int width, int height, bool fullscreen, bool borderless);
-    const GraphicsSettings& getSavedSettings() const { return savedSettings; }
-    const GraphicsSettings& getAppliedSettings() const { return appliedSettings; }
-    const std::vector<std::string>& getResolutionLabels() const { return resolutionLabels; }
+    void applySettings(GraphicsSettings chosen) { settings.applySettings(std::move(chosen)); }
+    void confirmSettings() { settings.confirmSettings(); }
+    void setWindowSize(int width, int height, bool fullscreen, bool borderless) {
+        settings.setWindowSize(width, height, fullscreen, borderless);
+    }
+    const GraphicsSettings& getSavedSettings() const { return settings.getSavedSettings(); }
+    const GraphicsSettings& getAppliedSettings() const { return settings.getAppliedSettings(); }
+    const std::vector<std::string>& getResolutionLabels() const { return settings.getResolutionLabels(); }
 
     // Lobby buttons.
     void tabCallback(int tab);
@@ -154,7 +159,6 @@ class ImguiInterface {
   private:
     void init();
     void loadIcons();
-    void loadSettingsFile();
     void refreshDpiScale(int elapsedMs);
     void drawScreen(int elapsedMs);
     void drawControls();
@@ -172,10 +176,6 @@ class ImguiInterface {
     void drawBoosterButton();
     void drawLoadingScreen(int elapsedMs);
 
-    // The graphics settings window of the match screen.
-    void drawSettings(int elapsedMs);
-    void drawSettingsButton(float windowWidth, float y, const char* text, const std::function<void()>& onClick);
-
     InterfaceView& view;
     // False when the GUI could not start; nothing is drawn then.
     bool guiReady = false;
@@ -189,7 +189,6 @@ class ImguiInterface {
     std::string teamScore2 = "0";
     std::map<std::string, std::pair<std::string, int>> emotes;
     std::vector<std::pair<std::string, std::string>> skins;
-    bool settingsOpen = false;
     std::vector<ScoreboardRow> scoreboardRows;
     std::mutex webStatusMutex;
     int webStatus = 0;
@@ -209,12 +208,10 @@ class ImguiInterface {
     CardVocabulary vocabulary;
     std::vector<engine::TexturePtr> iconTextures;
     int skillEditorSelection[4] = {-1, -1, -1, -1};
-    int labelCounter = 0;
     std::vector<int> skillBarOrder;
     std::map<int, int> skillCharges;
     std::vector<int> skillCooldowns;
     std::map<int, int> skillFlash;
-    std::map<std::string, int> buttonStates;
     int lobbyTab = 0;
     PictureCache textureCache;
     std::string activeConversation;
@@ -226,21 +223,9 @@ class ImguiInterface {
 
     InterfaceSizing sizing;
     InterfaceGauges gauges{sizing};
+    WidgetKit widgets{sizing};
+    GraphicsSettingsWindow settings{sizing, widgets};
     int dpiRefreshRemaining = 0;
-
     int screenWidth = 1920;
     int screenHeight = 1080;
-    std::vector<std::pair<int, int>> resolutions;
-    std::vector<std::string> resolutionLabels;
-    std::vector<std::string> renderPresets;
-    std::vector<std::string> renderPresetLabels;
-    GraphicsSettings savedSettings;
-    GraphicsSettings appliedSettings;
-    GraphicsSettings pendingSettings;
-    int graphicsIndex = 0;
-    int resolutionIndex = 0;
-    bool fullscreenCheck = false;
-    int revertCountdown = 0;
-    // The last CONFIRM could not write the file; shown until a save succeeds or the window closes.
-    bool settingsSaveFailed = false;
 };
