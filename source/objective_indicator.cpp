@@ -1,6 +1,7 @@
 #include "objective_indicator.h"
 
 #include <mutex>
+#include <utility>
 
 #include "entity_client.h"
 #include "entity_scene.h"
@@ -20,16 +21,16 @@ float flatDistance(const Vec3f& a, const Vec3f& b) {
 
 }  // namespace
 
-ObjectiveIndicator::ObjectiveIndicator(Game& game, bridge& map, SceneAssets& assets, const EntityScene& entities)
+ObjectiveIndicator::ObjectiveIndicator(Game& game, bridge& map, const EntityScene& entities,
+                                       engine::NodeReferencePtr ring, engine::NodeReferencePtr arrow)
     : game(game),
       map(map),
       entities(entities),
-      turretIndicator(assets.getNode("turret_indicator_8.node", true)),
-      turretArrowIndicator(assets.getNode("turret_indicator_arrow.node", true)) {
-    hide();
-}
+      turretIndicator(std::move(ring)),
+      turretArrowIndicator(std::move(arrow)) {}
 
-void ObjectiveIndicator::hide() {
+void ObjectiveIndicator::clear() {
+    ownTeamTargets = false;
     turretIndicator->setEnabled(false);
     turretArrowIndicator->setEnabled(false);
 }

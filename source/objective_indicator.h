@@ -2,7 +2,6 @@
 
 #include "bridge.h"
 #include "engine/node_reference.h"
-#include "scene_assets.h"
 
 class EntityScene;
 class Game;
@@ -15,15 +14,16 @@ class ObjectiveIndicator {
     // Within this flat distance of the target the arrow is hidden; the ring stays.
     static constexpr float kArrowHideDistance = 2.25f;
 
-    // Everything must outlive the indicator; the engine must be running.
-    ObjectiveIndicator(Game& game, bridge& map, SceneAssets& assets, const EntityScene& entities);
+    // Everything must outlive the indicator; it moves and shows the two given nodes.
+    ObjectiveIndicator(Game& game, bridge& map, const EntityScene& entities, engine::NodeReferencePtr ring,
+                       engine::NodeReferencePtr arrow);
 
     // The server's flag: the own team's objectives are marked instead of the enemy's.
     void setOwnTeamTargets(bool ownTeam) { ownTeamTargets = ownTeam; }
     bool isOwnTeamTargets() const { return ownTeamTargets; }
     void updateTargetIndicator();
-    // Both off (the match is cleared).
-    void hide();
+    // Both off, and the own team's objectives no longer asked for (the match is cleared).
+    void clear();
 
     const engine::NodeReferencePtr& getRing() const { return turretIndicator; }
     const engine::NodeReferencePtr& getArrow() const { return turretArrowIndicator; }

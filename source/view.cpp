@@ -99,6 +99,8 @@ View::View(engine::PlayerSpectatorPtr spectatorNode, bool editorModeOn, const Se
     animator = std::make_unique<CharacterAnimator>(*game, *map, sounds, *this);
     voxelScene = std::make_unique<VoxelScene>(*map, *game, assets, minimapCells);
     entityScene = std::make_unique<EntityScene>(*game, *map, assets, sounds, *animator, *this);
+    indicator = std::make_unique<ObjectiveIndicator>(*game, *map, *entityScene, turretIndicator, turretArrowIndicator);
+    nexusDestruction = std::make_unique<NexusDestruction>(*game, *map, assets, *entityScene);
     mapEditor = std::make_unique<MapEditor>(*map, *game, *this, towerMarkers, coreMarkers, canvasMaterial);
     mapEditor->initCanvas();
 
@@ -175,6 +177,7 @@ void View::update(int ms) {
     drainVoxelQueue();
     updateCamera(static_cast<float>(ms));
     game->update(ms);
+    nexusDestruction->updateNexusDestroy();
     if (matchOver) {
         endOfMatchStep();
         return;
@@ -241,6 +244,7 @@ void View::runningMatchStep(int ms) {
         handleInput();
     }
     entityScene->syncEntities(ms);
+    indicator->updateTargetIndicator();
 }
 
 void View::reconnectStep(int ms) {
@@ -325,6 +329,7 @@ View::Result View::resultFor(int winnerTeam, int ownTeam) {
 
 void View::endMatch(int winnerTeam, std::string entityName) {
     endEntityName = std::move(entityName);
+    nexusDestruction->setEndEntityName(endEntityName);
     const Result result = resultFor(winnerTeam, entityScene->getOwnTeam());
     ui->setGameResult(result.result);
     pendingSound = result.sound;
@@ -340,7 +345,8 @@ void View::clearMatch() {
     for (const engine::NodePtr indicator : {turretIndicator, turretArrowIndicator, aimIndicator}) {
         indicator->setEnabled(false);
     }
-    ownTeamTargets = false;
+    indicator->clear();
+    nexusDestruction->clear();
     lastDirection = -1;
 }
 

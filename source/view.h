@@ -34,6 +34,8 @@
 #include "main_thread_mailbox.h"
 #include "map_editor.h"
 #include "minimap_cell_store.h"
+#include "nexus_destruction.h"
+#include "objective_indicator.h"
 #include "reconnect_rule.h"
 #include "scene_assets.h"
 #include "scene_sounds.h"
@@ -116,7 +118,7 @@ class View : public GameView,
     void endMatch(int winnerTeam, std::string entityName) override;
     void queueVoxel(const VoxelRecord& record, const Vec3i& cell) override;
     void removeVoxel(const Vec3i& cell) override;
-    void setOwnTeamTargets(bool ownTeam) override { ownTeamTargets = ownTeam; }
+    void setOwnTeamTargets(bool ownTeam) override { indicator->setOwnTeamTargets(ownTeam); }
     std::vector<BuildMarker>& getTowerMarkers() override { return towerMarkers; }
     std::vector<BuildMarker>& getCoreMarkers() override { return coreMarkers; }
     std::string getChatAcknowledgement() override;
@@ -182,6 +184,8 @@ class View : public GameView,
     ImguiInterface& getInterface() { return *ui; }
     VoxelScene& getVoxelScene() { return *voxelScene; }
     EntityScene& getEntityScene() { return *entityScene; }
+    ObjectiveIndicator& getObjectiveIndicator() { return *indicator; }
+    NexusDestruction& getNexusDestruction() { return *nexusDestruction; }
     MapEditor& getMapEditor() { return *mapEditor; }
     LobbyScene& getLobbyScene() { return *lobby; }
     MinimapCellStore& getMinimapCells() { return minimapCells; }
@@ -262,7 +266,6 @@ class View : public GameView,
     bool loadingDone = false;
     bool sceneBuilt = false;
     bool enterMatch = false;
-    bool ownTeamTargets = false;
     std::string userName;
     std::string connectionKey;
     std::string pendingSound;
@@ -284,6 +287,8 @@ class View : public GameView,
     std::unique_ptr<CharacterAnimator> animator;
     std::unique_ptr<VoxelScene> voxelScene;
     std::unique_ptr<EntityScene> entityScene;
+    std::unique_ptr<ObjectiveIndicator> indicator;
+    std::unique_ptr<NexusDestruction> nexusDestruction;
     std::unique_ptr<MapEditor> mapEditor;
     std::unique_ptr<ImguiInterface> ui;
     CardVocabulary words;

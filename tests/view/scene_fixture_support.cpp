@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/node_reference.h"
 #include "entity_type.h"
 
 namespace {
@@ -52,7 +53,8 @@ SceneWorld::SceneWorld(const Settings& settings)
       animator(game, *map, sounds, view),
       entities(game, *map, assets, sounds, animator, view),
       voxels(*map, game, assets, minimap),
-      indicator(game, *map, assets, entities),
+      indicator(game, *map, entities, engine::NodeReference::create("turret_indicator_8.node"),
+                engine::NodeReference::create("turret_indicator_arrow.node")),
       destruction(game, *map, assets, entities) {
     gameView.voxels = &voxels;
     gameView.indicator = &indicator;
