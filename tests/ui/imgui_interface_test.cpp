@@ -96,6 +96,24 @@ TEST_F(ImguiInterfaceTest, ASavedFileIsRepairedAtStartAndAppliedOnTheMatchScreen
     expectWindow({320, 211}, {1280, 720}, false);
 }
 
+TEST_F(ImguiInterfaceTest, TheOfferedResolutionsAreThoseThatFitTheScreenInListOrder) {
+    struct Case {
+        int width;
+        int height;
+        Strings labels;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1080, {"1280x720", "1920x1080", "1280x800"}},
+        {2560, 1440, {"1280x720", "1920x1080", "2560x1440", "1280x800", "1920x1200", "2560x1080"}},
+        {1024, 768, {}},
+    };
+    for (const Case& c : cases) {
+        Desktop::setFixedMetrics({c.width, c.height, {0, 0, c.width, c.height - 40}, 96.0f});
+        makeInterface();
+        EXPECT_EQ(interface->getResolutionLabels(), c.labels) << c.width << "x" << c.height;
+    }
+}
+
 struct WindowCase {
     const char* name;
     int width;
