@@ -5,6 +5,7 @@
 
 #include "bridge.h"
 #include "entity_client.h"
+#include "game.h"
 #include "logger.h"
 
 namespace {
@@ -105,6 +106,19 @@ void FogOfWar::publishSnapshot(int ownTeam, bool matchRunning,
         hasSnapshot = true;
     }
     fogWake.notify_all();
+}
+
+void FogOfWar::update(Game& game, int ownTeam, bool matchRunning, const bridge& map) {
+    if (!isEnabled()) {
+        return;
+    }
+    FogSnapshot sight;
+    for (int i = 0; EntityClient* entity = game.getEntity(i); ++i) {
+        std::lock_guard<std::mutex> lock(entity->getLock());
+        sight.addSightSource(*entity);
+    }
+    publishSnapshot(ownTeam, matchRunning, std::move(sight.sightSources), map.getLayers());
+    applyFogOfWarImage();
 }
 
 void FogOfWar::applyFogOfWarImage() {

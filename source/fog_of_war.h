@@ -17,6 +17,8 @@
 #include "vec3f.h"
 
 class EntityClient;
+class Game;
+class bridge;
 
 // What the fog thread may know of the match: the main thread copies it in under the fog lock,
 // so the thread never reads an entity or the live map.
@@ -53,6 +55,9 @@ class FogOfWar {
     bool isEnabled() const;
     bool isThreadRunning() const { return fogThread.joinable(); }
 
+    // Main thread, every frame: while enabled, the snapshot of the match (each entity read under
+    // its own lock), then the newest image.
+    void update(Game& game, int ownTeam, bool matchRunning, const bridge& map);
     // Main thread, every running frame while enabled. The layers are copied only when they differ
     // from those of the last snapshot.
     void publishSnapshot(int ownTeam, bool matchRunning, std::vector<FogSnapshot::SightSource> sightSources,
@@ -95,7 +100,7 @@ class FogOfWar {
     FogPass pass;
     engine::ImagePtr fogImage;
     FogSnapshot threadSnapshot;
-    std::unique_ptr<class bridge> threadMap;
+    std::unique_ptr<bridge> threadMap;
 
     // Guarded by fogLock.
     std::mutex fogLock;

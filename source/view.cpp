@@ -107,6 +107,8 @@ View::View(engine::PlayerSpectatorPtr spectatorNode, bool editorModeOn, const Se
     ui = std::make_unique<ImguiInterface>(*this);
     lobby = std::make_unique<LobbyScene>(assets, words, ui->getSkins(), *this, stars->getParent(), carouselParent,
                                          lobbyCamera);
+    fog = std::make_unique<FogOfWar>(fogVolume, fogMaterial, map->getTables(), map->getWidth(), map->getDepth(),
+                                     map->getCellSize());
 
     // The switch below acts only on a change, so it starts from the other mode.
     editorMode = !editorModeOn;
@@ -154,6 +156,7 @@ void View::update(int ms) {
     readWindow();
     updateFps(ms);
     attachGamePad();
+    fog->update(*game, entityScene->getOwnTeam(), screenId == kMatchScreen && loadingDone && !matchOver, *map);
 
     if (enterMatch && screenId != kMatchScreen) {
         ui->setScreen(kMatchScreen);

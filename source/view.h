@@ -23,6 +23,7 @@
 #include "engine/widget_sprite.h"
 #include "entity_scene.h"
 #include "entity_scene_view.h"
+#include "fog_of_war.h"
 #include "fps_ring.h"
 #include "game.h"
 #include "game_view.h"
@@ -92,6 +93,10 @@ class View : public GameView,
     void attachGamePad();
     void handleQuickChat();
     void setEditorMode(bool on);
+
+    // Lobby and fog of war. The frame never starts the fog; tests do.
+    void openBooster(const std::string& cards) { lobby->openBooster(cards); }
+    void initFogOfWar() { fog->initFogOfWar(); }
 
     // Camera.
     void updateCamera(float ms);
@@ -188,6 +193,7 @@ class View : public GameView,
     NexusDestruction& getNexusDestruction() { return *nexusDestruction; }
     MapEditor& getMapEditor() { return *mapEditor; }
     LobbyScene& getLobbyScene() { return *lobby; }
+    FogOfWar& getFogOfWar() { return *fog; }
     MinimapCellStore& getMinimapCells() { return minimapCells; }
 
   private:
@@ -294,4 +300,6 @@ class View : public GameView,
     CardVocabulary words;
     std::map<std::string, SkinClips> lobbySkinClips;
     std::unique_ptr<LobbyScene> lobby;
+    // Last, so that its thread is stopped and joined first.
+    std::unique_ptr<FogOfWar> fog;
 };
