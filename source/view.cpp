@@ -566,14 +566,16 @@ void View::stepBrushPalette(int delta) {
 }
 
 void View::stepBrushRotation(int delta) {
-    mapEditor->clearBrushPreview();
     VoxelRecord& brush = mapEditor->brush();
     const int rotations = map->lastRotationIndex(brush.shape) + 1;
-    if (rotations > 0) {
-        int& index = mapEditor->rotationIndex();
-        index = wrapped(index, delta, rotations);
-        brush.rotation = index;
+    // A shape without rotations has nothing to turn.
+    if (rotations <= 0) {
+        return;
     }
+    mapEditor->clearBrushPreview();
+    int& index = mapEditor->rotationIndex();
+    index = wrapped(index, delta, rotations);
+    brush.rotation = index;
     mapEditor->updateBrushPreview();
 }
 
@@ -735,6 +737,7 @@ void View::removeVoxel(const Vec3i& cell) {
 }
 
 std::string View::getChatAcknowledgement() {
+    // No chat ids are recorded yet (there is no chat widget to keep them), so none is acknowledged.
     return {};
 }
 
