@@ -105,7 +105,8 @@ TEST_F(DrawingKitTest, StyledButtonsHoverFromTheLastFrameAndClickWithCopiedValue
         interface->styledButton(ImguiInterface::standardButton(palette::colorGreenLight), 10, 10, 160, 60, label,
                                 [&clicked, copy] { clicked.push_back(copy); });
     };
-    const TextRun* text = guiFrame(inWindow(draw)).findText("GO");
+    const GuiFrame first = guiFrame(inWindow(draw));
+    const TextRun* text = first.findText("GO");
     ASSERT_NE(text, nullptr);
     const ImU32 plain = text->color;
     moveMouseTo(text->rect.centre());

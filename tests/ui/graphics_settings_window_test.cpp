@@ -43,7 +43,8 @@ class GraphicsSettingsWindowTest : public InterfaceTest {
     }
     // Picks "Enhanced" in the Graphics list by clicking the list open and the entry.
     void pickEnhanced() {
-        const TextRun* current = frame().findText("Standard");
+        const GuiFrame shown = frame();
+        const TextRun* current = shown.findText("Standard");
         ASSERT_NE(current, nullptr);
         click(current->rect.centre());
         clickText("Enhanced");
@@ -94,10 +95,12 @@ TEST_F(GraphicsSettingsWindowTest, ATriedChangeRevertsAfterFifteenSecondsOfOpenW
 TEST_F(GraphicsSettingsWindowTest, ConfirmWritesTheTriedSettingsAndClosesTheWindow) {
     openSettings();
     // Fullscreen off, then a smaller window.
-    const TextRun* fullscreen = frame().findText("Fullscreen");
+    const GuiFrame controls = frame();
+    const TextRun* fullscreen = controls.findText("Fullscreen");
     ASSERT_NE(fullscreen, nullptr);
     click({fullscreen->rect.min.x - 12.0f, fullscreen->rect.centre().y});
-    const TextRun* size = frame().findText("1920x1080");
+    const GuiFrame unchecked = frame();
+    const TextRun* size = unchecked.findText("1920x1080");
     ASSERT_NE(size, nullptr);
     click(size->rect.centre());
     clickText("1280x720");

@@ -393,8 +393,7 @@ TEST_F(ImguiInterfaceTest, TabsSwitchTheGridAndOnlySkinsHideTheCard) {
     click(label->rect.centre());
     EXPECT_EQ(view.cardsShown, (std::vector<RecordingInterfaceView::CardShown>{{2, 3, 4, 1}}));
     // The tile shows the card's path icon.
-    const std::vector<const SeenPicture*> icons = frame().picturesOf(interface->getIconTextures()[5].get());
-    EXPECT_EQ(icons.size(), 1u);
+    EXPECT_EQ(frame().picturesOf(interface->getIconTextures()[5].get()).size(), 1u);
 
     shown = clickText(frame(), "SKINS");
     EXPECT_EQ(view.hiddenCards, 1);
@@ -515,7 +514,8 @@ TEST_F(ImguiInterfaceTest, TheBoosterButtonOpensOrClosesTheHand) {
 
 TEST_F(ImguiInterfaceTest, APressAndReleaseWithinOneFrameStillClick) {
     lobby();
-    const TextRun* play = frame().findText("PLAY");
+    const GuiFrame lobbyShown = frame();
+    const TextRun* play = lobbyShown.findText("PLAY");
     ASSERT_NE(play, nullptr);
     moveMouseTo(play->rect.centre());
     frame();
