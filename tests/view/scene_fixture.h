@@ -74,7 +74,7 @@ struct SceneWorld {
     ObjectiveIndicator indicator;
     NexusDestruction destruction;
 
-    // One frame of the scene: the queue, the entities, the indicator, then the engine's frame
+    // One frame of the scene: the mailbox, the queue, the entities, the indicator, then the engine's frame
     // (which runs the deferred deletions).
     void frame(int ms = 16);
 };

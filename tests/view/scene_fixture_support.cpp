@@ -62,6 +62,7 @@ SceneWorld::SceneWorld(const Settings& settings)
 }
 
 void SceneWorld::frame(int ms) {
+    mailbox.drain();
     voxels.drainQueue();
     destruction.updateNexusDestroy();
     entities.syncEntities(ms);
