@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "bridge.h"
+#include "card_vocabulary.h"
 #include "client_shell.h"
 #include "engine/engine.h"
+#include "engine/node_dummy.h"
 #include "engine/testing.h"
 #include "fog_pass.h"
+#include "lobby_scene.h"
+#include "scene_assets.h"
 #include "view.h"
 
 namespace {
@@ -30,18 +34,27 @@ void emptyEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(emptyEngineFrame)->Unit(benchmark::kMicrosecond);
 
-void lobbyFrame(benchmark::State& state) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(BRACKWATER_RUN_DIR);
+// The program started headless on the lobby screen; null when it did not start.
+std::unique_ptr<ClientShell> startProgramInLobby() {
     auto shell = std::make_unique<ClientShell>(Settings{});
     const std::vector<const char*> arguments{"brackwater", "--headless", "--data", BRACKWATER_DATA_DIR};
     if (!shell->start(static_cast<int>(arguments.size()), arguments.data()) ||
         !engine::Engine::get()->startLogic(&shell->getWorldLogic())) {
-        state.SkipWithError("the program did not start");
-        return;
+        return nullptr;
     }
     shell->getWorldLogic().getView()->getInterface().setScreen(View::kLobbyScreen);
     engine::testing::stepFrames(3, kFrameSeconds);
+    return shell;
+}
+
+void lobbyFrame(benchmark::State& state) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(BRACKWATER_RUN_DIR);
+    std::unique_ptr<ClientShell> shell = startProgramInLobby();
+    if (!shell) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
     for (auto _ : state) {
         engine::testing::stepFrame(kFrameSeconds);
     }
@@ -49,6 +62,37 @@ void lobbyFrame(benchmark::State& state) {
     std::filesystem::current_path(previous);
 }
 BENCHMARK(lobbyFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with a lobby scene that shows three animated skins and an opened hand of three
+// cards, its characters made and animated by the View as the lobby's own are.
+void lobbyFrameWithSkinsAndHand(benchmark::State& state) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(BRACKWATER_RUN_DIR);
+    std::unique_ptr<ClientShell> shell = startProgramInLobby();
+    if (!shell) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    View& view = *shell->getWorldLogic().getView();
+    SceneAssets assets;
+    const CardVocabulary words;
+    const LobbyScene::Skins skins{{"anime01", ""}, {"anime02", ""}, {"anime03", ""}};
+    auto lobby = std::make_unique<LobbyScene>(assets, words, skins, view, view.getStarsParent(),
+                                              engine::NodeDummy::create(), view.getLobbyCamera());
+    lobby->openBooster("1_3_3_0_0_*2_4_4_1_1_*3_5_5_2_2_*");
+    lobby->toggleCardHand();
+    for (int i = 0; i < 100; ++i) {
+        lobby->update(16);
+    }
+    for (auto _ : state) {
+        lobby->update(16);
+        engine::testing::stepFrame(kFrameSeconds);
+    }
+    lobby.reset();
+    shell->stop();
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(lobbyFrameWithSkinsAndHand)->Unit(benchmark::kMicrosecond);
 
 // The harbour map with five own-team sight sources spread over it.
 struct FogBench {
