@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "lobby_scene.h"
 #include "scene_assets.h"
 #include "view.h"
+#include "voxel_scene.h"
 
 namespace {
 
@@ -34,46 +36,55 @@ void emptyEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(emptyEngineFrame)->Unit(benchmark::kMicrosecond);
 
-// The program started headless on the lobby screen; null when it did not start.
-std::unique_ptr<ClientShell> startProgramInLobby() {
-    auto shell = std::make_unique<ClientShell>(Settings{});
-    const std::vector<const char*> arguments{"brackwater", "--headless", "--data", BRACKWATER_DATA_DIR};
-    if (!shell->start(static_cast<int>(arguments.size()), arguments.data()) ||
-        !engine::Engine::get()->startLogic(&shell->getWorldLogic())) {
-        return nullptr;
+// The program started headless on the lobby screen from its run folder, stopped at the end.
+class LobbyProgram {
+  public:
+    LobbyProgram() : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(BRACKWATER_RUN_DIR);
+        shell = std::make_unique<ClientShell>(Settings{});
+        const std::vector<const char*> arguments{"brackwater", "--headless", "--data", BRACKWATER_DATA_DIR};
+        if (!shell->start(static_cast<int>(arguments.size()), arguments.data()) ||
+            !engine::Engine::get()->startLogic(&shell->getWorldLogic())) {
+            return;
+        }
+        started = true;
+        view()->getInterface().setScreen(View::kLobbyScreen);
+        engine::testing::stepFrames(3, kFrameSeconds);
     }
-    shell->getWorldLogic().getView()->getInterface().setScreen(View::kLobbyScreen);
-    engine::testing::stepFrames(3, kFrameSeconds);
-    return shell;
-}
+    ~LobbyProgram() {
+        shell->stop();
+        std::filesystem::current_path(previous);
+    }
+    // Null when the program did not start.
+    View* view() const { return started ? shell->getWorldLogic().getView() : nullptr; }
+
+  private:
+    std::filesystem::path previous;
+    std::unique_ptr<ClientShell> shell;
+    bool started = false;
+};
 
 void lobbyFrame(benchmark::State& state) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(BRACKWATER_RUN_DIR);
-    std::unique_ptr<ClientShell> shell = startProgramInLobby();
-    if (!shell) {
+    const LobbyProgram program;
+    if (!program.view()) {
         state.SkipWithError("the program did not start");
         return;
     }
     for (auto _ : state) {
         engine::testing::stepFrame(kFrameSeconds);
     }
-    shell->stop();
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(lobbyFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with a lobby scene that shows three animated skins and an opened hand of three
 // cards, its characters made and animated by the View as the lobby's own are.
 void lobbyFrameWithSkinsAndHand(benchmark::State& state) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(BRACKWATER_RUN_DIR);
-    std::unique_ptr<ClientShell> shell = startProgramInLobby();
-    if (!shell) {
+    const LobbyProgram program;
+    if (!program.view()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    View& view = *shell->getWorldLogic().getView();
+    View& view = *program.view();
     SceneAssets assets;
     const CardVocabulary words;
     const LobbyScene::Skins skins{{"anime01", ""}, {"anime02", ""}, {"anime03", ""}};
@@ -89,8 +100,6 @@ void lobbyFrameWithSkinsAndHand(benchmark::State& state) {
         engine::testing::stepFrame(kFrameSeconds);
     }
     lobby.reset();
-    shell->stop();
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(lobbyFrameWithSkinsAndHand)->Unit(benchmark::kMicrosecond);
 
@@ -160,6 +169,148 @@ void fogPass(benchmark::State& state) {
     state.counters["pass_per_walk"] = passUs / walkUs;
 }
 BENCHMARK(fogPass)->Unit(benchmark::kMillisecond);
+
+// A full match as the server describes it: 10 characters on three skins, 8 towers, 4 cores,
+// two nexus (with shields once the cores are counted) and 200 shots that stay in the air.
+std::string fullMatchDatagram() {
+    std::string datagram;
+    const char* skins[] = {"anime01", "anime02", "anime03"};
+    for (int i = 0; i < 10; ++i) {
+        datagram += "xplayer" + std::to_string(i) + "_" + std::to_string(1 + i % 2) + "_1_." +
+                    std::to_string(i * 20 - 100) + "_10_" + std::to_string(i * 15 - 70) + "_" +
+                    std::to_string(i * 36) + "_-1_0_0_0_" + (i % 3 == 0 ? "true_r" : "false_x") + "_x_" +
+                    skins[i % 3] + "_1_100/100/100/80/100/40/_*";
+    }
+    for (int i = 0; i < 8; ++i) {
+        datagram += "xtower" + std::to_string(i) + "_" + std::to_string(1 + i % 2) + "_3_." +
+                    std::to_string(i * 30 - 120) + "_40_" + std::to_string(i % 2 ? 120 : -120) +
+                    "_false_none_1_0/0/500/500/_*";
+    }
+    for (int i = 0; i < 4; ++i) {
+        datagram += "xcore" + std::to_string(i) + "_" + std::to_string(1 + i % 2) + "_4_." +
+                    std::to_string(i * 40 - 60) + "_20_0_none_turretRedCore_1_0/0/_*";
+    }
+    datagram += "xnexusR_1_6_.0_20_-140_none_1_0/0/900/900/_*xnexusB_2_6_.0_20_140_none_1_0/0/900/900/_*";
+    const char* effects[] = {"particlesRed", "particlesBlue", "particlesGreen", "particlesNeutral"};
+    for (int i = 0; i < 200; ++i) {
+        datagram += "xshot" + std::to_string(i) + "_" + std::to_string(1 + i % 2) + "_2_." +
+                    std::to_string(i % 20 * 10 - 100) + "_15_" + std::to_string(i / 20 * 10 - 50) +
+                    "_0_0_false_false_false_" + std::to_string(i % 360) + "_0_100000_" + effects[i % 4] +
+                    "_1_0_false_1_*";
+    }
+    return datagram;
+}
+
+// Locks every entity and reads its position: the least a frame's walk can do.
+float lockAndReadEveryEntity(Game& game) {
+    float sum = 0.0f;
+    for (int i = 0; EntityClient* entity = game.getEntity(i); ++i) {
+        const std::lock_guard<std::mutex> guard(entity->getLock());
+        sum += entity->getPosition().x;
+    }
+    return sum;
+}
+
+// One steady-state frame of the entity scene and the objective indicator over the full match.
+// The counters give the lock-and-read walk measured in the same run and the ratio of the two.
+void frameSync(benchmark::State& state) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(BRACKWATER_RUN_DIR);
+    std::unique_ptr<ClientShell> shell = startProgramInLobby();
+    if (!shell) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    View& view = *shell->getWorldLogic().getView();
+    view.getGame().serverInput(fullMatchDatagram());
+    for (int i = 0; i < 30; ++i) {
+        view.getEntityScene().syncEntities(16);
+        engine::testing::stepFrame(kFrameSeconds);
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        view.getEntityScene().syncEntities(16);
+        view.getObjectiveIndicator().updateTargetIndicator();
+        ++frames;
+    }
+    const double syncUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+    constexpr int kWalks = 2000;
+    const Clock::time_point walkStart = Clock::now();
+    for (int i = 0; i < kWalks; ++i) {
+        benchmark::DoNotOptimize(lockAndReadEveryEntity(view.getGame()));
+    }
+    const double walkUs = std::chrono::duration<double, std::micro>(Clock::now() - walkStart).count() / kWalks;
+    state.counters["entities"] = static_cast<double>(view.getEntityScene().getEntityMarkers().size());
+    state.counters["walk_us"] = walkUs;
+    state.counters["sync_per_walk"] = syncUs / walkUs;
+    shell->stop();
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(frameSync)->Unit(benchmark::kMicrosecond);
+
+// A 32 x 32 x 16 map: grass on the bottom layer, stone above.
+constexpr int kDrainLayers = 16;
+
+void queueMapBatch(VoxelScene& voxels) {
+    for (int layer = 0; layer < kDrainLayers; ++layer) {
+        for (int z = 0; z < 32; ++z) {
+            for (int x = 0; x < 32; ++x) {
+                voxels.queueVoxel(VoxelRecord{0, 0, layer == 0 ? 1 : 0, 0, 1}, Vec3i{x, layer, z});
+            }
+        }
+    }
+}
+
+// Draining the batch into voxel nodes (each replacing the last drain's node). The counters give
+// making as many plain static meshes (and dropping them again), and the ratio of the two.
+void mapDrain(benchmark::State& state) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(BRACKWATER_RUN_DIR);
+    std::unique_ptr<ClientShell> shell = startProgramInLobby();
+    if (!shell) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    VoxelScene& voxels = shell->getWorldLogic().getView()->getVoxelScene();
+    using Clock = std::chrono::steady_clock;
+    double drainUs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queueMapBatch(voxels);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        voxels.drainQueue();
+        drainUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        state.PauseTiming();
+        engine::testing::stepFrame(kFrameSeconds);
+        state.ResumeTiming();
+    }
+    constexpr int kCubes = 32 * 32 * kDrainLayers;
+    constexpr int kRounds = 5;
+    double plainUs = 0.0;
+    std::vector<engine::ObjectMeshStaticPtr> cubes;
+    cubes.reserve(kCubes);
+    for (int round = 0; round < kRounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kCubes; ++i) {
+            cubes.push_back(engine::ObjectMeshStatic::create(VoxelScene::kCubeMesh));
+        }
+        for (const engine::ObjectMeshStaticPtr& cube : cubes) {
+            cube->deleteLater();
+        }
+        plainUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        cubes.clear();
+        engine::testing::stepFrame(kFrameSeconds);
+    }
+    plainUs /= kRounds;
+    state.counters["plain_meshes_us"] = plainUs;
+    state.counters["drain_per_plain"] = drainUs / static_cast<double>(state.iterations()) / plainUs;
+    shell->stop();
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(mapDrain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
