@@ -214,14 +214,12 @@ float lockAndReadEveryEntity(Game& game) {
 // One steady-state frame of the entity scene and the objective indicator over the full match.
 // The counters give the lock-and-read walk measured in the same run and the ratio of the two.
 void frameSync(benchmark::State& state) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(BRACKWATER_RUN_DIR);
-    std::unique_ptr<ClientShell> shell = startProgramInLobby();
-    if (!shell) {
+    const LobbyProgram program;
+    if (!program.view()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    View& view = *shell->getWorldLogic().getView();
+    View& view = *program.view();
     view.getGame().serverInput(fullMatchDatagram());
     for (int i = 0; i < 30; ++i) {
         view.getEntityScene().syncEntities(16);
@@ -245,8 +243,6 @@ void frameSync(benchmark::State& state) {
     state.counters["entities"] = static_cast<double>(view.getEntityScene().getEntityMarkers().size());
     state.counters["walk_us"] = walkUs;
     state.counters["sync_per_walk"] = syncUs / walkUs;
-    shell->stop();
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(frameSync)->Unit(benchmark::kMicrosecond);
 
@@ -266,14 +262,12 @@ void queueMapBatch(VoxelScene& voxels) {
 // Draining the batch into voxel nodes (each replacing the last drain's node). The counters give
 // making as many plain static meshes (and dropping them again), and the ratio of the two.
 void mapDrain(benchmark::State& state) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(BRACKWATER_RUN_DIR);
-    std::unique_ptr<ClientShell> shell = startProgramInLobby();
-    if (!shell) {
+    const LobbyProgram program;
+    if (!program.view()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    VoxelScene& voxels = shell->getWorldLogic().getView()->getVoxelScene();
+    VoxelScene& voxels = program.view()->getVoxelScene();
     using Clock = std::chrono::steady_clock;
     double drainUs = 0.0;
     for (auto _ : state) {
@@ -307,8 +301,6 @@ void mapDrain(benchmark::State& state) {
     plainUs /= kRounds;
     state.counters["plain_meshes_us"] = plainUs;
     state.counters["drain_per_plain"] = drainUs / static_cast<double>(state.iterations()) / plainUs;
-    shell->stop();
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(mapDrain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
