@@ -66,6 +66,7 @@ class MatchScenario {
     GameServerScenario scenario;
     std::vector<Entity> entities;
     std::vector<std::pair<int, std::string>> sent;
+    std::vector<int> closes;
     int firstFrame = -1;
     int lastFrame = -1;
     int frameEvery = 0;

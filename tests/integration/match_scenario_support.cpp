@@ -81,10 +81,7 @@ MatchScenario& MatchScenario::frames(int first, int last, int every) {
 }
 
 MatchScenario& MatchScenario::closeAt(int at) {
-    GameServerScenario::Step step;
-    step.at = std::chrono::milliseconds(at);
-    step.action = GameServerScenario::Step::Action::close;
-    scenario.steps.push_back(std::move(step));
+    closes.push_back(at);
     return *this;
 }
 
@@ -99,15 +96,22 @@ GameServerScenario MatchScenario::build() const {
     for (int at = firstFrame; firstFrame >= 0 && at <= lastFrame; at += frameEvery) {
         timeline.emplace_back(at, entityStates(at, at - frameEvery));
     }
-    // Datagrams of the same moment keep the order they were given in, ahead of that moment's frame.
-    std::stable_sort(timeline.begin(), timeline.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
     for (auto& [at, datagram] : timeline) {
         GameServerScenario::Step step;
         step.at = std::chrono::milliseconds(at);
         step.datagram = std::move(datagram);
         built.steps.push_back(std::move(step));
     }
+    for (const int at : closes) {
+        GameServerScenario::Step step;
+        step.at = std::chrono::milliseconds(at);
+        step.action = GameServerScenario::Step::Action::close;
+        built.steps.push_back(std::move(step));
+    }
+    // Steps of the same moment keep the order they were given in, the frame after the datagrams sent
+    // then and the close last.
+    std::stable_sort(built.steps.begin(), built.steps.end(),
+                     [](const auto& left, const auto& right) { return left.at < right.at; });
     return built;
 }
 

@@ -111,10 +111,14 @@ TEST_F(MatchScenarioTest, FramesNameEveryEntityAlongItsPathAndEndProjectilesOnce
         .projectile("shot1", 2, 400, 700, {20, 2, 20}, 90)
         .frames(300, 1500, 50)
         .send(1000, MatchDatagrams::clock(65000))
-        .send(1500, MatchDatagrams::end(1, "nexusB"));
+        .send(1500, MatchDatagrams::end(1, "nexusB"))
+        .closeAt(1550);
     const GameServerScenario scenario = match.build();
     EXPECT_EQ(scenario.player, "alice");
     EXPECT_TRUE(scenario.echoChat);
+    ASSERT_FALSE(scenario.steps.empty());
+    EXPECT_EQ(scenario.steps.back().action, GameServerScenario::Step::Action::close);
+    EXPECT_EQ(scenario.steps.back().at.count(), 1550);
 
     std::vector<int> shotFlying;
     std::vector<int> shotEnded;
@@ -123,6 +127,9 @@ TEST_F(MatchScenarioTest, FramesNameEveryEntityAlongItsPathAndEndProjectilesOnce
         const int at = static_cast<int>(step.at.count());
         ASSERT_GE(at, previous);
         previous = at;
+        if (step.action != GameServerScenario::Step::Action::send) {
+            continue;
+        }
         if (step.datagram.find("xshot1_2_2_.") != std::string::npos) {
             shotFlying.push_back(at);
         }
