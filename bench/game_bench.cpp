@@ -25,8 +25,8 @@ std::vector<std::string> mapBurst(const std::string& record) {
     for (int layer = 0; layer < kMapLayers; ++layer) {
         for (int z = 0; z < 32; ++z) {
             for (int x = 0; x < 32; ++x) {
-                messages.push_back("b" + std::to_string(x) + "_" + std::to_string(layer) + "_" + std::to_string(z) +
-                                   "_" + record + "_1*");
+                messages.push_back("b" + std::to_string(x) + "_" + std::to_string(layer) + "_" +
+                                   std::to_string(z) + "_" + record + "_1*");
             }
         }
     }

@@ -30,8 +30,8 @@ class Web {
     // Also fills the five sections of the page; a section the page lacks keeps what was passed in.
     // Nothing, and every section as passed in, when no page came or it holds no reply.
     std::optional<std::string> getDataPeriodic(const std::string& cookie, std::string& friendList,
-                                std::string& friendRequests, std::string& partyList, std::string& customList,
-                                std::string& messages) const;
+                                               std::string& friendRequests, std::string& partyList,
+                                               std::string& customList, std::string& messages) const;
     std::string getInventory(const std::string& cookie) const;
     std::string getStatus(const std::string& cookie) const;
     std::string joinGame(const std::string& cookie, const std::string& skinName,

@@ -24,14 +24,16 @@ std::string EntityStateText::tower(const Vec3f& position, bool firing, const std
 }
 
 std::string EntityStateText::towerCore(const Vec3f& position, const std::string& holder,
-                                       const std::string& model, float scale, const std::vector<int>& values) {
+                                       const std::string& model, float scale,
+                                       const std::vector<int>& values) {
     return Messages().build(wire(position.x), wire(position.y), wire(position.z), holder, model, scale,
                             stats(values));
 }
 
 std::string EntityStateText::nexus(const Vec3f& position, const std::string& model, float scale,
                                    const std::vector<int>& values) {
-    return Messages().build(wire(position.x), wire(position.y), wire(position.z), model, scale, stats(values));
+    return Messages().build(wire(position.x), wire(position.y), wire(position.z), model, scale,
+                            stats(values));
 }
 
 std::string EntityStateText::projectile(const Projectile& p) {

@@ -22,8 +22,8 @@ std::vector<std::string> MatchDatagrams::mapBurst(const std::string& resourceRoo
         for (int z = 0; z < depth; ++z) {
             for (int x = 0; x < width; ++x) {
                 const std::size_t at = static_cast<std::size_t>(x + width * z) * bridge::kCharsPerVoxel;
-                const std::string record = layers[layer].substr(std::min(at, layers[layer].size()),
-                                                                bridge::kCharsPerVoxel);
+                const std::string record =
+                    layers[layer].substr(std::min(at, layers[layer].size()), bridge::kCharsPerVoxel);
                 if (record.size() == empty.size() && record != empty) {
                     messages.push_back("b" + Messages().build(x, static_cast<int>(layer), z, record) + "1*");
                 }
@@ -79,7 +79,8 @@ std::string MatchDatagrams::charges(const std::map<int, int>& chargesBySkill) {
 }
 
 std::string MatchDatagrams::equip(int slot, int colorIndex, int amountIndex, int rangeIndex, int typeIndex) {
-    return "o" + std::to_string(slot) + Messages().build(colorIndex, amountIndex, rangeIndex, typeIndex) + "\n*";
+    return "o" + std::to_string(slot) + Messages().build(colorIndex, amountIndex, rangeIndex, typeIndex) +
+           "\n*";
 }
 
 std::string MatchDatagrams::chat(int id, int team, const std::string& sender, const std::string& base64Text,
@@ -110,10 +111,10 @@ std::string MatchDatagrams::fullState() {
                                              EntityStateText::character(hero));
     }
     for (int i = 0; i < 8; ++i) {
-        datagram += EntityStateText::message(
-            "tower" + std::to_string(i), 1 + i % 2, kTower,
-            EntityStateText::tower({static_cast<float>(i) * 2.0f - 8.0f, 0.0f, 4.0f}, false, "none", 1.0f,
-                                   {0, 0, 500, 400}));
+        datagram +=
+            EntityStateText::message("tower" + std::to_string(i), 1 + i % 2, kTower,
+                                     EntityStateText::tower({static_cast<float>(i) * 2.0f - 8.0f, 0.0f, 4.0f},
+                                                            false, "none", 1.0f, {0, 0, 500, 400}));
     }
     for (int i = 0; i < 4; ++i) {
         datagram += EntityStateText::message(
@@ -121,10 +122,10 @@ std::string MatchDatagrams::fullState() {
             EntityStateText::towerCore({}, "tower" + std::to_string(i), "turretRedCore", 1.0f, {1, 1}));
     }
     for (int i = 0; i < 2; ++i) {
-        datagram += EntityStateText::message(
-            "nexus" + std::to_string(i), 1 + i, kNexus,
-            EntityStateText::nexus({0.0f, 0.0f, static_cast<float>(i) * 10.0f}, "none", 1.0f,
-                                   {0, 0, 2000, 1500}));
+        datagram +=
+            EntityStateText::message("nexus" + std::to_string(i), 1 + i, kNexus,
+                                     EntityStateText::nexus({0.0f, 0.0f, static_cast<float>(i) * 10.0f},
+                                                            "none", 1.0f, {0, 0, 2000, 1500}));
     }
     for (int i = 0; i < 200; ++i) {
         EntityStateText::Projectile shot;

@@ -59,7 +59,8 @@ class MatchScenario {
         int heading = 0;
     };
 
-    Entity& add(const std::string& name, int team, int kind, const std::string& model, std::vector<Waypoint> path);
+    Entity& add(const std::string& name, int team, int kind, const std::string& model,
+                std::vector<Waypoint> path);
     std::string stateOf(const Entity& entity, int at) const;
     static Vec3f positionOn(const std::vector<Waypoint>& path, int at, Vec3f& velocity);
 

@@ -31,8 +31,8 @@ MatchScenario& MatchScenario::send(int at, const std::vector<std::string>& datag
     return *this;
 }
 
-MatchScenario::Entity& MatchScenario::add(const std::string& name, int team, int kind, const std::string& model,
-                                          std::vector<Waypoint> path) {
+MatchScenario::Entity& MatchScenario::add(const std::string& name, int team, int kind,
+                                          const std::string& model, std::vector<Waypoint> path) {
     Entity& entity = entities.emplace_back();
     entity.name = name;
     entity.team = team;
@@ -55,7 +55,8 @@ MatchScenario& MatchScenario::tower(const std::string& name, int team, const Vec
 
 MatchScenario& MatchScenario::core(const std::string& name, int team, const Vec3f& position,
                                    const std::string& holder) {
-    add(name, team, kTowerCore, team == 1 ? "turretRedCore" : "turretBlueCore", {{0, position}}).holder = holder;
+    add(name, team, kTowerCore, team == 1 ? "turretRedCore" : "turretBlueCore", {{0, position}}).holder =
+        holder;
     return *this;
 }
 
@@ -64,9 +65,10 @@ MatchScenario& MatchScenario::nexus(const std::string& name, int team, const Vec
     return *this;
 }
 
-MatchScenario& MatchScenario::projectile(const std::string& name, int team, int from, int to, const Vec3f& start,
-                                         int heading) {
-    Entity& shot = add(name, team, kProjectile, team == 1 ? "particlesRed" : "particlesBlue", {{from, start}});
+MatchScenario& MatchScenario::projectile(const std::string& name, int team, int from, int to,
+                                         const Vec3f& start, int heading) {
+    Entity& shot =
+        add(name, team, kProjectile, team == 1 ? "particlesRed" : "particlesBlue", {{from, start}});
     shot.from = from;
     shot.to = to;
     shot.heading = heading;
@@ -139,7 +141,8 @@ std::string MatchScenario::stateOf(const Entity& entity, int at) const {
             character.velocity = velocity;
             character.moving = velocity.x != 0.0f || velocity.z != 0.0f;
             character.state = character.moving ? "r" : "x";
-            character.facing = static_cast<int>(std::lround(std::atan2(velocity.x, velocity.z) * 180.0 / std::numbers::pi));
+            character.facing =
+                static_cast<int>(std::lround(std::atan2(velocity.x, velocity.z) * 180.0 / std::numbers::pi));
             character.model = entity.model;
             return EntityStateText::character(character);
         }
@@ -166,7 +169,8 @@ Vec3f MatchScenario::positionOn(const std::vector<Waypoint>& path, int at, Vec3f
     if (path.empty()) {
         return {};
     }
-    const auto next = std::find_if(path.begin(), path.end(), [at](const Waypoint& point) { return point.at > at; });
+    const auto next =
+        std::find_if(path.begin(), path.end(), [at](const Waypoint& point) { return point.at > at; });
     if (next == path.begin()) {
         return path.front().position;
     }

@@ -30,7 +30,8 @@ class HudRecordingView : public DiscardingGameView {
         }
         calls.push_back("charges " + join(flat));
     }
-    void receiveChatMessage(int id, int team, std::string sender, std::string text, int channel, int key) override {
+    void receiveChatMessage(int id, int team, std::string sender, std::string text, int channel,
+                            int key) override {
         calls.push_back("chat " + join({id, team}) + " " + sender + " " + text + " " + join({channel, key}));
     }
     void setTeamScores(std::string first, std::string second) override {
@@ -38,8 +39,8 @@ class HudRecordingView : public DiscardingGameView {
     }
     void setScoreboard(std::vector<ScoreboardRow> rows) override {
         for (const ScoreboardRow& row : rows) {
-            calls.push_back("row " + row.name + " " + std::to_string(row.team) + " " + row.kills + " " + row.deaths +
-                            " " + row.score);
+            calls.push_back("row " + row.name + " " + std::to_string(row.team) + " " + row.kills + " " +
+                            row.deaths + " " + row.score);
         }
     }
     void serverEquipSkill(int slot, int color, int amount, int range, int type) override {
@@ -47,7 +48,9 @@ class HudRecordingView : public DiscardingGameView {
     }
     void setGameTime(int milliseconds) override { calls.push_back("time " + std::to_string(milliseconds)); }
     void setLoadingDone() override { calls.push_back("loaded"); }
-    void endMatch(int winner, std::string text) override { calls.push_back("end " + std::to_string(winner) + " " + text); }
+    void endMatch(int winner, std::string text) override {
+        calls.push_back("end " + std::to_string(winner) + " " + text);
+    }
 
     std::vector<std::string> calls;
 
@@ -180,10 +183,9 @@ TEST_F(MatchScenarioTest, TheHudDatagramsReadAsTheyWereMeant) {
           MatchDatagrams::end(2, "nexusA")}) {
         game->serverInput(datagram);
     }
-    EXPECT_THAT(view.calls,
-                ElementsAre("time 65000", "scores 3 1", "row alice 1 2 0 150", "row bob 2 0 2 20",
-                            "cooldowns 1000,0,2500", "charges 0,2,2,1", "equip 1,2,3,1,4",
-                            "chat 7,2 bob aGk= 2,1001", "end 2 nexusA"));
+    EXPECT_THAT(view.calls, ElementsAre("time 65000", "scores 3 1", "row alice 1 2 0 150", "row bob 2 0 2 20",
+                                        "cooldowns 1000,0,2500", "charges 0,2,2,1", "equip 1,2,3,1,4",
+                                        "chat 7,2 bob aGk= 2,1001", "end 2 nexusA"));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ class WebLimits : public WebServiceTest {
   protected:
     // The client's endpoint, pointed at a scripted service with the stand-in's identity.
     std::unique_ptr<ScriptedTlsService> scripted(std::vector<Piece> script, WebEndpoint& at) {
-        auto service = std::make_unique<ScriptedTlsService>(certificates().localhost().certificatePath,
-                                                            certificates().localhost().keyPath, std::move(script));
+        auto service =
+            std::make_unique<ScriptedTlsService>(certificates().localhost().certificatePath,
+                                                 certificates().localhost().keyPath, std::move(script));
         EXPECT_TRUE(service->start());
         at = endpoint();
         at.port = service->port();
@@ -164,7 +165,10 @@ TEST_F(WebLimits, PeriodicDataReportsAFailedPollAndLeavesTheSections) {
     const Case cases[] = {
         {"a page without the reply", [this] { peer->answerOnceWith("getDataPeriodic", "friendlist:bob*;"); },
          std::nullopt, "kept"},
-        {"no page", [this] { peer->answerOnceWith("getDataPeriodic", std::string(WebConnection::kMaxPageBytes + 1, 'x')); },
+        {"no page",
+         [this] {
+             peer->answerOnceWith("getDataPeriodic", std::string(WebConnection::kMaxPageBytes + 1, 'x'));
+         },
          std::nullopt, "kept"},
         {"an empty reply", [] {}, "", ""},
     };

@@ -89,7 +89,8 @@ TEST_F(WebServicePeerTest, EndingAGameSendsEveryMemberOnline) {
     const std::string alice = signIn("alice");
     const std::string bob = signIn("bob");
     const Web client = web();
-    EXPECT_FALSE(peer->withLobby([](WebServiceLobby& lobby) { return lobby.matchmaking().endGame("alice"); }));
+    EXPECT_FALSE(
+        peer->withLobby([](WebServiceLobby& lobby) { return lobby.matchmaking().endGame("alice"); }));
     client.joinQueue(alice);
     client.joinQueue(bob);
     client.getStatus(alice);

@@ -49,7 +49,8 @@ bool ScriptedTlsService::start() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listening < 0 || bind(listening, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listening, 8) != 0 || getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        listen(listening, 8) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return false;
     }
     boundPort = ntohs(address.sin_port);
@@ -111,7 +112,8 @@ void ScriptedTlsService::answer(int connection) {
 void ScriptedTlsService::play(SSL* tls) {
     for (const Piece& piece : script) {
         for (int time = 0; time < piece.times; ++time) {
-            if (!piece.bytes.empty() && SSL_write(tls, piece.bytes.data(), static_cast<int>(piece.bytes.size())) <= 0) {
+            if (!piece.bytes.empty() &&
+                SSL_write(tls, piece.bytes.data(), static_cast<int>(piece.bytes.size())) <= 0) {
                 return;
             }
             {

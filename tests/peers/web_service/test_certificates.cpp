@@ -86,16 +86,15 @@ std::unique_ptr<TestCertificates> TestCertificates::create(const std::filesystem
     }
     std::unique_ptr<TestCertificates> certificates(new TestCertificates(folderTemplate));
     std::ofstream(certificates->path(kConfigurationFile)) << kConfiguration;
-    const bool made =
-        certificates->makeAuthority("trusted") && certificates->makeAuthority("untrusted") &&
-        certificates->makeServer("localhost", "localhost", "trusted", "localhost",
-                                 certificates->localhostIdentity) &&
-        certificates->makeServer("other_host", "other_host", "trusted", "other_host",
-                                 certificates->otherHostIdentity) &&
-        certificates->makeServer("untrusted_localhost", "untrusted_localhost", "untrusted", "localhost",
-                                 certificates->untrustedIdentity) &&
-        certificates->makeServer("common_name_only", "localhost", "trusted", "other_host",
-                                 certificates->commonNameOnlyIdentity);
+    const bool made = certificates->makeAuthority("trusted") && certificates->makeAuthority("untrusted") &&
+                      certificates->makeServer("localhost", "localhost", "trusted", "localhost",
+                                               certificates->localhostIdentity) &&
+                      certificates->makeServer("other_host", "other_host", "trusted", "other_host",
+                                               certificates->otherHostIdentity) &&
+                      certificates->makeServer("untrusted_localhost", "untrusted_localhost", "untrusted",
+                                               "localhost", certificates->untrustedIdentity) &&
+                      certificates->makeServer("common_name_only", "localhost", "trusted", "other_host",
+                                               certificates->commonNameOnlyIdentity);
     return made ? std::move(certificates) : nullptr;
 }
 
@@ -121,8 +120,8 @@ bool TestCertificates::makeServer(const std::string& name, const std::string& co
     identity.certificatePath = path(name + ".crt");
     identity.keyPath = path(name + ".key");
     const std::string request = path(name + ".csr");
-    return runOpenssl(joined({"req", "-new", "-config", path(kConfigurationFile), "-subj", "/CN=" + commonName,
-                              "-keyout", identity.keyPath, "-out", request},
+    return runOpenssl(joined({"req", "-new", "-config", path(kConfigurationFile), "-subj",
+                              "/CN=" + commonName, "-keyout", identity.keyPath, "-out", request},
                              kNewKey)) &&
            runOpenssl({"x509", "-req", "-in", request, "-CA", path(authority + ".crt"), "-CAkey",
                        path(authority + ".key"), "-set_serial", std::to_string(nextSerial++), "-days", "2",

@@ -151,7 +151,8 @@ std::string WebServiceLobby::page(const std::string& word, const Arguments& argu
     return actAs(user, word, arguments);
 }
 
-std::string WebServiceLobby::actAs(const std::string& user, const std::string& word, const Arguments& arguments) {
+std::string WebServiceLobby::actAs(const std::string& user, const std::string& word,
+                                   const Arguments& arguments) {
     const auto command = commands().find(word);
     if (accounts.count(user) == 0 || command == commands().end()) {
         return ServicePage::reply(kNoSession);

@@ -51,7 +51,8 @@ bool WebServicePeer::start(int port) {
         serveCommand(request, response);
     });
     const char* host = "127.0.0.1";
-    const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {
         return false;
     }

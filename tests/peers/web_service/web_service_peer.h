@@ -70,7 +70,7 @@ class WebServicePeer {
     void serveCommand(const httplib::Request& request, httplib::Response& response);
     // Records the request and waits out a stall of it; false when the service is stopping.
     bool admit(const httplib::Request& request, const std::string& word, std::unique_lock<std::mutex>& guard);
-    // The page the test set for `word`, one-shot answers first; empty when it set none.
+    // The page the test set for `word`, one-shot answers first; nothing when it set none.
     std::optional<std::string> cannedPage(const std::string& word);
 
     const std::string certificatePath;
