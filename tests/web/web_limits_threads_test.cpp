@@ -103,6 +103,23 @@ TEST_F(WebLimits, ACancellationEndsACallInFlightInEveryPhase) {
     }
 }
 
+TEST_F(WebLimits, OneCancellationEndsEveryCallInFlightOnItsEndpoint) {
+    peer->setStalled(true);
+    WebEndpoint at = endpoint();
+    std::vector<std::future<std::string>> calls;
+    for (int call = 0; call < 4; ++call) {
+        calls.push_back(std::async(std::launch::async, [at] { return Web(at).getData(kCookie); }));
+    }
+    ASSERT_TRUE(peer->waitForRequests(4, 5s));
+    const auto cancelled = Clock::now();
+    at.cancellation->cancel();
+    for (auto& call : calls) {
+        ASSERT_EQ(call.wait_for(2s), std::future_status::ready);
+        EXPECT_EQ(call.get(), "");
+    }
+    EXPECT_LT(Clock::now() - cancelled, 500ms);
+}
+
 TEST_F(WebLimits, AfterTheCancellationEveryCallFailsWithoutConnecting) {
     const std::string cookie = signIn("alice");
     WebEndpoint at = endpoint();

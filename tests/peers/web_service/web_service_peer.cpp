@@ -92,6 +92,11 @@ std::vector<RecordedRequest> WebServicePeer::requests() const {
     return recorded;
 }
 
+bool WebServicePeer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> guard(lock);
+    return requestRecorded.wait_for(guard, timeout, [&] { return recorded.size() >= count; });
+}
+
 void WebServicePeer::clearRequests() {
     std::lock_guard<std::mutex> guard(lock);
     recorded.clear();
@@ -154,6 +159,7 @@ bool WebServicePeer::admit(const httplib::Request& request, const std::string& c
     entry.contentType = request.get_header_value("Content-Type");
     entry.body = request.body;
     recorded.push_back(std::move(entry));
+    requestRecorded.notify_all();
 
     const std::string stallWord = command.empty() ? kSignInWord : command;
     stallEnded.wait(guard, [&] { return stopping || (!stalled && stalledWords.count(stallWord) == 0); });

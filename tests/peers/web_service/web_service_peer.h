@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -52,6 +53,8 @@ class WebServicePeer {
                       const WebServiceLobby::Arguments& arguments = {});
 
     std::vector<RecordedRequest> requests() const;
+    // Waits until `count` requests have been recorded (stalled ones included); false after `timeout`.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
     // From now on the command `word` ("/" for the sign-in POST) is answered with `body` and nothing else.
     void answerWith(const std::string& word, const std::string& body);
@@ -82,6 +85,7 @@ class WebServicePeer {
 
     mutable std::mutex lock;
     std::condition_variable stallEnded;
+    mutable std::condition_variable requestRecorded;
     bool stalled = false;
     std::set<std::string> stalledWords;
     bool stopping = false;
