@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game.h"
+#include "match_datagrams.h"
 #include "tests/protocol/game_discarding_view.h"
 
 // The fixture map of the protocol tests, built in code.
@@ -17,57 +18,19 @@
 namespace {
 
 constexpr int kMapLayers = 16;
-constexpr std::size_t kMaxDatagramBytes = 65507;
 
-std::string entityMessage(const std::string& name, int team, int kind, const std::string& state) {
-    return "x" + name + "_" + std::to_string(team) + "_" + std::to_string(kind) + "_." + state + "*";
-}
-
-// 10 characters, 8 towers, 4 cores, 2 nexus and 200 projectiles.
-std::string fullStateDatagram() {
-    std::string datagram;
-    for (int i = 0; i < 10; ++i) {
-        datagram += entityMessage("hero" + std::to_string(i), 1 + i % 2, kCharacter,
-                                  std::to_string(i * 10 - 50) + "_0_" + std::to_string(i * 5) + "_" +
-                                      std::to_string(i * 36) +
-                                      "_-1_1_0_1_true_r_x_animeKnight_1_100/100/100/80/50/50/50/50/_");
-    }
-    for (int i = 0; i < 8; ++i) {
-        datagram += entityMessage("tower" + std::to_string(i), 1 + i % 2, kTower,
-                                  std::to_string(i * 20 - 80) + "_0_40_false_none_1_0/0/500/400/_");
-    }
-    for (int i = 0; i < 4; ++i) {
-        datagram += entityMessage("core" + std::to_string(i), 1 + i % 2, kTowerCore,
-                                  "0_0_0_tower" + std::to_string(i) + "_turretRedCore_1_1/1/_");
-    }
-    for (int i = 0; i < 2; ++i) {
-        datagram += entityMessage("nexus" + std::to_string(i), 1 + i, kNexus,
-                                  "0_0_" + std::to_string(i * 100) + "_none_1_0/0/2000/1500/_");
-    }
-    for (int i = 0; i < 200; ++i) {
-        datagram += entityMessage("shot" + std::to_string(i), 1 + i % 2, kProjectile,
-                                  "0_5_0_0_0.1_false_false_false_" + std::to_string(i % 360) +
-                                      "_0_2000_particlesRed_1_" + std::to_string(i) + "_false_1_");
-    }
-    return datagram;
-}
-
-// Every cell of a 32 x 32 x 16 map, forced, cut into datagrams the size UDP allows.
+// Every cell of a 32 x 32 x 16 map, forced, packed into datagrams as a server sends them.
 std::vector<std::string> mapBurst(const std::string& record) {
-    std::vector<std::string> datagrams(1);
+    std::vector<std::string> messages;
     for (int layer = 0; layer < kMapLayers; ++layer) {
         for (int z = 0; z < 32; ++z) {
             for (int x = 0; x < 32; ++x) {
-                const std::string message = "b" + std::to_string(x) + "_" + std::to_string(layer) + "_" +
-                                            std::to_string(z) + "_" + record + "_1*";
-                if (datagrams.back().size() + message.size() > kMaxDatagramBytes) {
-                    datagrams.emplace_back();
-                }
-                datagrams.back() += message;
+                messages.push_back("b" + std::to_string(x) + "_" + std::to_string(layer) + "_" +
+                                   std::to_string(z) + "_" + record + "_1*");
             }
         }
     }
-    return datagrams;
+    return MatchDatagrams::pack(messages);
 }
 
 struct Match {
@@ -94,7 +57,7 @@ std::size_t scan(const std::string& bytes) {
 
 void BM_DispatchFullState(benchmark::State& state) {
     Match match;
-    const std::string datagram = fullStateDatagram();
+    const std::string datagram = MatchDatagrams::fullState();
     for (auto _ : state) {
         match.game.serverInput(datagram);
     }
@@ -102,7 +65,7 @@ void BM_DispatchFullState(benchmark::State& state) {
 }
 
 void BM_ScanFullState(benchmark::State& state) {
-    const std::string datagram = fullStateDatagram();
+    const std::string datagram = MatchDatagrams::fullState();
     for (auto _ : state) {
         benchmark::DoNotOptimize(scan(datagram));
     }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,9 @@ void checkCut(std::string_view body, std::string_view start, const std::string& 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
     const WebPage page(body);
-    checkCut(body, kReplyStart, page.reply(), "\";");
+    if (const std::optional<std::string> reply = page.reply()) {
+        checkCut(body, kReplyStart, *reply, "\";");
+    }
     checkCut(body, "data:", page.inventory(), ";");
     for (const std::string_view name : {"friendlist:", "friendrequests:", "party:", "custom:", "messages:"}) {
         std::string section = "untouched";

@@ -22,7 +22,7 @@ std::optional<WebPage> Web::fetch(const std::string& cookie, const WebCommand& c
 
 std::string Web::reply(const std::string& cookie, const WebCommand& command) const {
     const auto page = fetch(cookie, command);
-    return page ? page->reply() : std::string();
+    return page ? page->reply().value_or(std::string()) : std::string();
 }
 
 std::string Web::acceptGame(const std::string& cookie) const {
@@ -60,19 +60,23 @@ std::string Web::getData(const std::string& cookie) const {
     return reply(cookie, WebCommand("getData"));
 }
 
-std::string Web::getDataPeriodic(const std::string& cookie, std::string& friendList,
-                                 std::string& friendRequests, std::string& partyList, std::string& customList,
-                                 std::string& messages) const {
+std::optional<std::string> Web::getDataPeriodic(const std::string& cookie, std::string& friendList,
+                                                std::string& friendRequests, std::string& partyList,
+                                                std::string& customList, std::string& messages) const {
     const auto page = fetch(cookie, WebCommand("getDataPeriodic"));
     if (!page) {
-        return {};
+        return std::nullopt;
+    }
+    std::optional<std::string> reply = page->reply();
+    if (!reply) {
+        return std::nullopt;
     }
     page->section("friendlist:", friendList);
     page->section("friendrequests:", friendRequests);
     page->section("party:", partyList);
     page->section("custom:", customList);
     page->section("messages:", messages);
-    return page->reply();
+    return reply;
 }
 
 std::string Web::getInventory(const std::string& cookie) const {

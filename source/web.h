@@ -12,8 +12,9 @@ class WebCommand;
 
 // The client of the game's web service. Each operation sends one HTTPS request
 // on its own connection and returns the service's reply text; every failure
-// gives the empty text (false for loggedIn). The login cookie belongs to the
-// caller and is sent back exactly as stored. Blocking; objects share nothing.
+// gives the empty text (false for loggedIn, nothing for getDataPeriodic). The
+// login cookie belongs to the caller and is sent back exactly as stored.
+// Blocking; objects share nothing but the endpoint's cancellation.
 class Web {
   public:
     explicit Web(const Settings& settings);
@@ -27,9 +28,10 @@ class Web {
     std::string equipSkill(const std::string& cookie, const std::string& skill, int slot) const;
     std::string getData(const std::string& cookie) const;
     // Also fills the five sections of the page; a section the page lacks keeps what was passed in.
-    std::string getDataPeriodic(const std::string& cookie, std::string& friendList,
-                                std::string& friendRequests, std::string& partyList, std::string& customList,
-                                std::string& messages) const;
+    // Nothing, and every section as passed in, when no page came or it holds no reply.
+    std::optional<std::string> getDataPeriodic(const std::string& cookie, std::string& friendList,
+                                               std::string& friendRequests, std::string& partyList,
+                                               std::string& customList, std::string& messages) const;
     std::string getInventory(const std::string& cookie) const;
     std::string getStatus(const std::string& cookie) const;
     std::string joinGame(const std::string& cookie, const std::string& skinName,

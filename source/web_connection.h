@@ -8,7 +8,8 @@
 
 // One HTTPS request on a connection of its own, with the certificate and host
 // name verified against the endpoint's bundle. Any failure of the network, of
-// TLS or of the limits below gives no response; the HTTP status plays no part.
+// TLS or of the limits below gives no response, and so does the endpoint's
+// cancellation; the HTTP status plays no part.
 class WebConnection {
   public:
     explicit WebConnection(WebEndpoint endpoint) : endpoint(std::move(endpoint)) {}
@@ -18,8 +19,9 @@ class WebConnection {
     // A POST of an already encoded application/x-www-form-urlencoded body.
     std::optional<WebResponse> postForm(const std::string& path, const std::string& body) const;
 
-    // Pages are short texts; anything larger is refused rather than buffered.
-    static constexpr size_t kMaxBodyBytes = 1 << 20;
+    // Pages are short texts; a response larger than this, header lines included, is refused rather
+    // than buffered.
+    static constexpr size_t kMaxPageBytes = 1 << 20;
 
   private:
     WebEndpoint endpoint;

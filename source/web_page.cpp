@@ -7,9 +7,11 @@ constexpr std::string_view kInventoryStart = "data:";
 constexpr std::string_view kSectionEnd = ";";
 }  // namespace
 
-std::string WebPage::reply() const {
+std::optional<std::string> WebPage::reply() const {
     std::string text;
-    between(kReplyStart, kReplyEnd, text);
+    if (!between(kReplyStart, kReplyEnd, text)) {
+        return std::nullopt;
+    }
     return text;
 }
 

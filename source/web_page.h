@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,8 +11,8 @@ class WebPage {
   public:
     explicit WebPage(std::string body) : body(std::move(body)) {}
 
-    // The text between `location.hash = "result:` and the next `";`; empty when either is missing.
-    std::string reply() const;
+    // The text between `location.hash = "result:` and the next `";`; nothing when either is missing.
+    std::optional<std::string> reply() const;
     // The text after the first "data:" up to the next ";"; empty when either is missing.
     std::string inventory() const;
     // The text after the first `name` up to the next ";", or nothing when the page lacks it.

@@ -324,3 +324,31 @@ TEST_F(ConnectionKeepAlive, GoesOutWithTheFirstDatagramMoreThanThreeSecondsAfter
 }
 
 }  // namespace
+
+class ConnectionChatScenario : public ConnectionLoopback {
+  protected:
+    ConnectionChatScenario()
+        : ConnectionLoopback(
+              "player alice 1\necho-chat on\n"
+              "at 50 send xalice_1_1_.15_0_25_90_-1_0_0_0_false_x_x_animeKnight_1_100/100/_*"
+              "xtower0_2_3_.10_0_10_false_none_1_0/0/500/400/_*\n") {}
+};
+
+TEST_F(ConnectionChatScenario, ChatComesBackAsOneEntryWithTheCharactersStillNamed) {
+    connect();
+    const auto deadline = std::chrono::steady_clock::now() + 2000ms;
+    while (game->findEntity("alice") == nullptr && std::chrono::steady_clock::now() < deadline) {
+        mailbox.drain();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_NE(game->findEntity("alice"), nullptr);
+
+    game->sendChat("aGVsbG8=", false);
+    game->sendChat("OldQ", true);
+    ASSERT_TRUE(drainUntilCalls(2));
+    EXPECT_THAT(view.calls, ElementsAre("chat 1 1 alice aGVsbG8= 1 1001", "chat 2 1 alice OldQ 0 1002"));
+    // An answer that named no character would have parked alice.
+    const Vec3f position = game->findEntity("alice")->getPosition();
+    EXPECT_FLOAT_EQ(position.x, 1.5f);
+    EXPECT_FLOAT_EQ(position.z, 2.5f);
+}

@@ -16,6 +16,8 @@ TEST(GameServerScenario, ReadsEveryDirective) {
         "\n"
         "clock-reply ABCDEFGH\n"
         "echo-pings off\n"
+        "player alice 2\n"
+        "echo-chat on\n"
         "at 100 send b0_0_0_00101000_0*l*\n"
         "every 50 send o1 2_3_4_5_\\n*\\0\\\\\\x41\n"
         "at 900 close\n"
@@ -25,6 +27,9 @@ TEST(GameServerScenario, ReadsEveryDirective) {
     EXPECT_EQ(scenario->key, "K1");
     EXPECT_EQ(scenario->clockReply, "ABCDEFGH");
     EXPECT_FALSE(scenario->echoPings);
+    EXPECT_EQ(scenario->player, "alice");
+    EXPECT_EQ(scenario->team, 2);
+    EXPECT_TRUE(scenario->echoChat);
     ASSERT_EQ(scenario->steps.size(), 3u);
     EXPECT_EQ(scenario->steps[0].at.count(), 100);
     EXPECT_EQ(scenario->steps[0].every.count(), 0);
@@ -38,7 +43,8 @@ TEST(GameServerScenario, ReadsEveryDirective) {
 TEST(GameServerScenario, RefusesLinesThatDoNotRead) {
     for (const char* text : {"at 100 send l*\n", "key K\nclock-reply SHORT\n", "key K\nat -5 send l*\n",
                              "key K\nevery 0 send l*\n", "key K\nat 10 send bad\\q\n",
-                             "key K\nat 10 shout l*\n", "key K\necho-pings maybe\n", "key K\nwhatever\n"}) {
+                             "key K\nat 10 shout l*\n", "key K\necho-pings maybe\n", "key K\nwhatever\n",
+                             "key K\necho-chat on\n", "key K\nplayer alice\n", "key K\nplayer alice x\n"}) {
         std::string error;
         EXPECT_FALSE(GameServerScenario::parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;

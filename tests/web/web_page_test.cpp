@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "web_page.h"
@@ -11,7 +12,7 @@ const std::string kMarker = "location.hash = \"result:";
 struct ReplyCase {
     const char* name;
     std::string body;
-    std::string reply;
+    std::optional<std::string> reply;
 };
 
 class WebPageReply : public ::testing::TestWithParam<ReplyCase> {};
@@ -25,16 +26,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReplyCase{"TextAroundTheReply", "<html><script>" + kMarker + "01abc\";</script></html>",
                                 "01abc"},
                       ReplyCase{"BodyStartsWithTheMarker", kMarker + "07KEY\";", "07KEY"},
-                      ReplyCase{"NoMarker", "<html>result:01\";</html>", ""},
-                      ReplyCase{"MarkerWithoutClosing", kMarker + "01abc\"", ""},
-                      ReplyCase{"ClosingOnlyBeforeTheMarker", "\";" + kMarker + "01", ""},
+                      ReplyCase{"NoMarker", "<html>result:01\";</html>", std::nullopt},
+                      ReplyCase{"MarkerWithoutClosing", kMarker + "01abc\"", std::nullopt},
+                      ReplyCase{"ClosingOnlyBeforeTheMarker", "\";" + kMarker + "01", std::nullopt},
                       ReplyCase{"EmptyReply", kMarker + "\";", ""},
-                      ReplyCase{"SpacingMustMatch", "location.hash=\"result:01\";", ""},
+                      ReplyCase{"SpacingMustMatch", "location.hash=\"result:01\";", std::nullopt},
                       ReplyCase{"FirstMarkerCounts", kMarker + "first\";" + kMarker + "second\";", "first"},
                       ReplyCase{"EndsAtTheFirstClosing", kMarker + "a\"b\";c\";", "a\"b"},
                       // A list entry that names a player "result:" must not move the cut.
                       ReplyCase{"MarkerTextInsideAName", kMarker + "bob_result:x_1_*\";", "bob_result:x_1_*"},
-                      ReplyCase{"EmptyBody", "", ""}),
+                      ReplyCase{"EmptyBody", "", std::nullopt}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
 
 TEST(WebPage, InventoryIsTheTextAfterTheFirstDataMarker) {

@@ -1,9 +1,6 @@
 // The client against the stand-in web service over real TLS on loopback.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "service_page.h"
+#include "stalled_listener.h"
 #include "web.h"
 #include "web_connection.h"
 #include "web_service_fixture.h"
@@ -53,7 +51,7 @@ std::vector<CommandCase> everyCommand() {
         {"getDataPeriodic",
          [](const Web& w, const std::string& c) {
              std::string a, b, d, e, f;
-             return w.getDataPeriodic(c, a, b, d, e, f);
+             return w.getDataPeriodic(c, a, b, d, e, f).value_or("");
          },
          "/command.php?getDataPeriodic", CommandCase::kReply},
         {"getInventory", [](const Web& w, const std::string& c) { return w.getInventory(c); },
@@ -83,27 +81,6 @@ std::vector<CommandCase> everyCommand() {
          "/command.php?requestParty&targetUsername=bob", CommandCase::kReply},
     };
 }
-
-// A TCP port that accepts connections (the kernel does) but never says a word.
-class SilentListener {
-  public:
-    SilentListener() : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(socket, 8) == 0 &&
-            getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            boundPort = ntohs(address.sin_port);
-        }
-    }
-    ~SilentListener() { close(socket); }
-    int port() const { return boundPort; }
-
-  private:
-    int socket;
-    int boundPort = 0;
-};
 
 using WebCommands = WebServiceTest;
 
@@ -300,7 +277,9 @@ TEST_F(WebFailures, AServiceThatIsDownGivesEmptyResultsAtOnce) {
 }
 
 TEST_F(WebFailures, ACertificateOfAnotherAuthorityOrHostIsRefusedBeforeAnyRequest) {
-    for (const auto* identity : {&certificates().untrusted(), &certificates().otherHost()}) {
+    // The last names the host only as its common name, which alternative names overrule.
+    for (const auto* identity :
+         {&certificates().untrusted(), &certificates().otherHost(), &certificates().commonNameOnly()}) {
         restartWith(*identity);
         EXPECT_EQ(web().login("alice", kAlicePassword), "");
         EXPECT_EQ(web().getStatus(kCookie), "");
@@ -327,7 +306,7 @@ TEST_F(WebFailures, ACookieThatWouldStartAHeaderOfItsOwnIsNotSent) {
 }
 
 TEST_F(WebFailures, APageBeyondTheSizeLimitIsRefused) {
-    const std::string filler(WebConnection::kMaxBodyBytes, 'x');
+    const std::string filler(WebConnection::kMaxPageBytes, 'x');
     peer->answerWith("getStatus", ServicePage::reply("01") + filler);
     EXPECT_EQ(web().getStatus(kCookie), "");
     peer->answerWith("getStatus", ServicePage::reply("01") + filler.substr(0, filler.size() / 2));
@@ -344,7 +323,7 @@ TEST_F(WebFailures, AServiceThatNeverAnswersTimesOut) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(peer->requests().size(), 2u);  // the sign-in went no further than its first GET
 
-    SilentListener silent;
+    const StalledListener silent(StalledListener::Phase::handshaking);
     ASSERT_NE(silent.port(), 0);
     impatient.port = silent.port();
     impatient.connectTimeout = std::chrono::milliseconds(300);
@@ -410,7 +389,7 @@ TEST_F(WebServiceLobbyFlow, FriendsAndMessagesAreDeliveredOnce) {
     std::string friends, requests, party, custom, messages;
     auto poll = [&](const std::string& cookie) {
         friends = requests = party = custom = messages = "unset";
-        return client.getDataPeriodic(cookie, friends, requests, party, custom, messages);
+        return client.getDataPeriodic(cookie, friends, requests, party, custom, messages).value_or("");
     };
 
     client.requestFriend(alice, "bob", 0);

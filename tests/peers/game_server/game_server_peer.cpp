@@ -4,12 +4,33 @@
 #include <random>
 #include <utility>
 
+#include "entity_type.h"
+#include "messages.h"
+
 namespace {
 
 constexpr std::uint32_t kLoopback = 0x0100007f;  // 127.0.0.1 in network byte order
 constexpr int kPortAttempts = 200;
 constexpr std::uint16_t kLowestPort = 20000;
 constexpr std::uint16_t kHighestPort = 60000;
+
+// The entity messages of `datagram` that describe characters ("x" name_team_kind_.state), each with
+// its "*".
+std::string characterMessages(std::string_view datagram) {
+    const std::string kind = "_" + std::to_string(kCharacter) + "_.";
+    std::string found;
+    while (!datagram.empty()) {
+        const std::size_t end = datagram.find('*');
+        const std::string_view message = datagram.substr(0, end);
+        datagram = end == std::string_view::npos ? std::string_view() : datagram.substr(end + 1);
+        const std::size_t dot = message.find('.');
+        if (message.starts_with('x') && dot != std::string_view::npos &&
+            message.substr(0, dot + 1).ends_with(kind) && end != std::string_view::npos) {
+            found.append(message).append("*");
+        }
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -172,11 +193,32 @@ void GameServerPeer::handleMessage(const std::string& bytes) {
         return;
     }
     const std::string_view payload = std::string_view(bytes).substr(1 + scenario.key.size());
-    if (bytes.front() == 'f' && scenario.echoPings) {
-        send("f" + std::string(payload) + "*");
-    } else if (bytes.front() == 'y' && payload == scenario.clockReply + "*" && scenario.onClockReply) {
-        send(*scenario.onClockReply);
+    const char letter = bytes.front();
+    if (letter == 'f' && scenario.echoPings) {
+        answer("f" + std::string(payload) + "*");
+    } else if (letter == 'y' && payload == scenario.clockReply + "*" && scenario.onClockReply) {
+        answer(*scenario.onClockReply);
+    } else if ((letter == 'j' || letter == 'g') && scenario.echoChat) {
+        answer(chatEcho(letter, payload));
     }
+}
+
+std::string GameServerPeer::chatEcho(char letter, std::string_view base64Text) {
+    // "j" is all chat (channel 0), "g" the team's channel.
+    const int channel = letter == 'j' ? 0 : scenario.team;
+    return "g" +
+           Messages().build(nextChatId++, scenario.team, scenario.player, std::string(base64Text), channel,
+                            nextChatKey++) +
+           ".*";
+}
+
+void GameServerPeer::answer(const std::string& datagram) {
+    std::string states;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        states = characterStates;
+    }
+    send(datagram + states);
 }
 
 void GameServerPeer::playTimeline() {
@@ -205,5 +247,6 @@ void GameServerPeer::playTimeline() {
         }
         send(step.datagram);
         guard.lock();
+        characterStates = characterMessages(step.datagram);
     }
 }

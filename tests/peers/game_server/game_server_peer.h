@@ -16,8 +16,10 @@
 
 // The stand-in game server on loopback: a message port and the key port just
 // above it. The key datagram names where the client listens; the server sends
-// its datagrams there, from 127.0.0.1, plays its scenario, echoes pings,
-// answers clock replies and records every datagram the client sends.
+// its datagrams there, from 127.0.0.1, plays its scenario, echoes pings and
+// chat, answers clock replies and records every datagram the client sends.
+// Each answer of its own carries the character states of the latest scheduled
+// datagram, since the client parks every character a datagram does not name.
 class GameServerPeer {
   public:
     using Clock = std::chrono::steady_clock;
@@ -60,6 +62,10 @@ class GameServerPeer {
   private:
     void receiveOn(UdpSocket& socket, Recorded::Port port);
     void handleMessage(const std::string& bytes);
+    // Sends `datagram` with the latest character states after it.
+    void answer(const std::string& datagram);
+    // The "g" datagram that echoes one "j" or "g" message.
+    std::string chatEcho(char letter, std::string_view base64Text);
     // Called with the lock held.
     void noteKey(const std::string& bytes, const UdpSocket::Endpoint& from);
     void playTimeline();
@@ -79,6 +85,12 @@ class GameServerPeer {
     std::optional<Clock::time_point> firstKeyAt;
     bool stopping = false;
     bool portsClosed = false;
+    // The character messages of the latest scheduled datagram, each with its "*".
+    std::string characterStates;
+
+    // Only the message receiver touches these.
+    int nextChatId = 1;
+    int nextChatKey = 1001;
 
     std::thread messageReceiver;
     std::thread keyReceiver;

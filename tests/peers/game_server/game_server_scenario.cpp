@@ -66,10 +66,17 @@ bool readLine(std::string_view line, GameServerScenario& scenario) {
         scenario.clockReply = std::string(takeWord(rest));
         return scenario.clockReply.size() == 8 && rest.empty();
     }
-    if (directive == "echo-pings") {
+    if (directive == "echo-pings" || directive == "echo-chat") {
         const std::string_view value = takeWord(rest);
-        scenario.echoPings = value == "on";
+        (directive == "echo-pings" ? scenario.echoPings : scenario.echoChat) = value == "on";
         return (value == "on" || value == "off") && rest.empty();
+    }
+    if (directive == "player") {
+        scenario.player = std::string(takeWord(rest));
+        const std::string_view team = takeWord(rest);
+        const auto [end, status] = std::from_chars(team.data(), team.data() + team.size(), scenario.team);
+        return !scenario.player.empty() && status == std::errc() && end == team.data() + team.size() &&
+               rest.empty();
     }
     if (directive == "on-clock-reply") {
         std::string datagram;
@@ -165,6 +172,10 @@ std::optional<GameServerScenario> GameServerScenario::parse(std::string_view tex
     }
     if (scenario.key.empty()) {
         error = "the scenario names no key";
+        return std::nullopt;
+    }
+    if (scenario.echoChat && scenario.player.empty()) {
+        error = "the chat echo needs a player";
         return std::nullopt;
     }
     return scenario;

@@ -12,6 +12,8 @@
 //     key <text>                  the connection key it accepts (required)
 //     clock-reply <8 characters>  the clock reply it expects (default 00000000)
 //     echo-pings on|off           echo the client's "f" pings (default on)
+//     player <name> <team>        the client's own character, for the chat echo
+//     echo-chat on|off            answer each "j" or "g" with a "g" entry (default off; needs a player)
 //     at <ms> send <text>         one datagram, <ms> after the first key arrived
 //     every <ms> send <text>      one datagram every <ms> from the first key on
 //     at <ms> close               stop answering and close both ports: the server has gone
@@ -32,6 +34,9 @@ struct GameServerScenario {
     std::string key;
     std::string clockReply = "00000000";
     bool echoPings = true;
+    std::string player;
+    int team = 0;
+    bool echoChat = false;
     std::vector<Step> steps;
     std::optional<std::string> onClockReply;
 

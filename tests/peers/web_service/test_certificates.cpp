@@ -86,12 +86,15 @@ std::unique_ptr<TestCertificates> TestCertificates::create(const std::filesystem
     }
     std::unique_ptr<TestCertificates> certificates(new TestCertificates(folderTemplate));
     std::ofstream(certificates->path(kConfigurationFile)) << kConfiguration;
-    const bool made =
-        certificates->makeAuthority("trusted") && certificates->makeAuthority("untrusted") &&
-        certificates->makeServer("localhost", "trusted", "localhost", certificates->localhostIdentity) &&
-        certificates->makeServer("other_host", "trusted", "other_host", certificates->otherHostIdentity) &&
-        certificates->makeServer("untrusted_localhost", "untrusted", "localhost",
-                                 certificates->untrustedIdentity);
+    const bool made = certificates->makeAuthority("trusted") && certificates->makeAuthority("untrusted") &&
+                      certificates->makeServer("localhost", "localhost", "trusted", "localhost",
+                                               certificates->localhostIdentity) &&
+                      certificates->makeServer("other_host", "other_host", "trusted", "other_host",
+                                               certificates->otherHostIdentity) &&
+                      certificates->makeServer("untrusted_localhost", "untrusted_localhost", "untrusted",
+                                               "localhost", certificates->untrustedIdentity) &&
+                      certificates->makeServer("common_name_only", "localhost", "trusted", "other_host",
+                                               certificates->commonNameOnlyIdentity);
     return made ? std::move(certificates) : nullptr;
 }
 
@@ -111,13 +114,14 @@ bool TestCertificates::makeAuthority(const std::string& name) {
                              kNewKey));
 }
 
-bool TestCertificates::makeServer(const std::string& name, const std::string& authority,
-                                  const std::string& extensions, ServerIdentity& identity) {
+bool TestCertificates::makeServer(const std::string& name, const std::string& commonName,
+                                  const std::string& authority, const std::string& extensions,
+                                  ServerIdentity& identity) {
     identity.certificatePath = path(name + ".crt");
     identity.keyPath = path(name + ".key");
     const std::string request = path(name + ".csr");
-    return runOpenssl(joined({"req", "-new", "-config", path(kConfigurationFile), "-subj", "/CN=" + name,
-                              "-keyout", identity.keyPath, "-out", request},
+    return runOpenssl(joined({"req", "-new", "-config", path(kConfigurationFile), "-subj",
+                              "/CN=" + commonName, "-keyout", identity.keyPath, "-out", request},
                              kNewKey)) &&
            runOpenssl({"x509", "-req", "-in", request, "-CA", path(authority + ".crt"), "-CAkey",
                        path(authority + ".key"), "-set_serial", std::to_string(nextSerial++), "-days", "2",

@@ -29,13 +29,16 @@ class TestCertificates {
     const ServerIdentity& otherHost() const { return otherHostIdentity; }
     // For "localhost" and 127.0.0.1, signed by an authority the client does not trust.
     const ServerIdentity& untrusted() const { return untrustedIdentity; }
+    // Signed by the trusted authority, naming "localhost" as its common name but only
+    // "elsewhere.invalid" among its alternative names: a mismatch, since those alone count.
+    const ServerIdentity& commonNameOnly() const { return commonNameOnlyIdentity; }
 
   private:
     explicit TestCertificates(std::filesystem::path folder) : folder(std::move(folder)) {}
 
     bool makeAuthority(const std::string& name);
-    bool makeServer(const std::string& name, const std::string& authority, const std::string& extensions,
-                    ServerIdentity& identity);
+    bool makeServer(const std::string& name, const std::string& commonName, const std::string& authority,
+                    const std::string& extensions, ServerIdentity& identity);
     std::string path(const std::string& file) const { return (folder / file).string(); }
 
     std::filesystem::path folder;
@@ -43,4 +46,5 @@ class TestCertificates {
     ServerIdentity localhostIdentity;
     ServerIdentity otherHostIdentity;
     ServerIdentity untrustedIdentity;
+    ServerIdentity commonNameOnlyIdentity;
 };

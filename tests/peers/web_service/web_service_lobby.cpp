@@ -145,8 +145,16 @@ std::string WebServiceLobby::page(const std::string& word, const Arguments& argu
     if (word == "loggedIn") {
         return ServicePage::reply(user.empty() ? "1" : "0");
     }
+    if (user.empty()) {
+        return ServicePage::reply(kNoSession);
+    }
+    return actAs(user, word, arguments);
+}
+
+std::string WebServiceLobby::actAs(const std::string& user, const std::string& word,
+                                   const Arguments& arguments) {
     const auto command = commands().find(word);
-    if (user.empty() || command == commands().end()) {
+    if (accounts.count(user) == 0 || command == commands().end()) {
         return ServicePage::reply(kNoSession);
     }
     return (this->*(command->second))(user, arguments);

@@ -38,6 +38,8 @@ class WebServiceLobby {
     std::string signIn(const Arguments& form);
     // The page that answers one command; `cookieHeader` is the request's "Cookie" header.
     std::string page(const std::string& word, const Arguments& arguments, const std::string& cookieHeader);
+    // The page that answers one command of a signed-in `user`, without a session.
+    std::string actAs(const std::string& user, const std::string& word, const Arguments& arguments);
 
     std::vector<Card> inventory(const std::string& name) const;
 

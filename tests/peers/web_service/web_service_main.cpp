@@ -1,6 +1,7 @@
 // The stand-in web service as a program, for trying the client by hand:
 //
 //   web_service [--port N] [--folder DIR] [--user NAME:PASSWORD]... [--players-per-match N]
+//               [--connection-key NAME:KEY]...
 //
 // It makes its certificates in DIR (default: ./web_service), prints where the
 // authority to trust is, and serves until interrupted.
@@ -27,7 +28,7 @@ void onSignal(int) {
 
 int usage() {
     std::cerr << "usage: web_service [--port N] [--folder DIR] [--user NAME:PASSWORD]... "
-                 "[--players-per-match N]\n";
+                 "[--players-per-match N] [--connection-key NAME:KEY]...\n";
     return 2;
 }
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     int playersPerMatch = 1;
     std::string folder = "web_service";
     std::vector<std::pair<std::string, std::string>> users;
+    std::vector<std::pair<std::string, std::string>> connectionKeys;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
             if (!DecimalText::readStrictInt(value, option == "--port" ? port : playersPerMatch)) {
                 return usage();
             }
-        } else if (option == "--user" && value.find(':') != std::string::npos) {
-            users.emplace_back(value.substr(0, value.find(':')), value.substr(value.find(':') + 1));
+        } else if ((option == "--user" || option == "--connection-key") &&
+                   value.find(':') != std::string::npos) {
+            (option == "--user" ? users : connectionKeys)
+                .emplace_back(value.substr(0, value.find(':')), value.substr(value.find(':') + 1));
         } else {
             return usage();
         }
@@ -72,6 +76,9 @@ int main(int argc, char** argv) {
             std::cerr << "web_service: refused the user name " << name << "\n";
             return 1;
         }
+    }
+    for (const auto& [name, key] : connectionKeys) {
+        service.withLobby([&](WebServiceLobby& lobby) { lobby.matchmaking().setConnectionKey(name, key); });
     }
     if (!service.start(port)) {
         std::cerr << "web_service: could not listen on 127.0.0.1:" << port << "\n";

@@ -107,7 +107,8 @@ std::string WebServiceMatchmaking::joinGame(const std::string& name, bool skinOw
     }
     if (player.status == kInGame) {
         player.status = kConnectedGame;
-        player.connectionKey = randomConnectionKey();
+        const auto chosen = chosenKeys.find(name);
+        player.connectionKey = chosen != chosenKeys.end() ? chosen->second : randomConnectionKey();
     }
     return statusReply(name);
 }
@@ -121,6 +122,25 @@ std::string WebServiceMatchmaking::leaveGame(const std::string& name) {
     const std::string reply = statusReply(name);
     player.status = kOnline;
     return reply;
+}
+
+void WebServiceMatchmaking::setConnectionKey(const std::string& name, const std::string& key) {
+    if (key.empty()) {
+        chosenKeys.erase(name);
+    } else {
+        chosenKeys[name] = key;
+    }
+}
+
+bool WebServiceMatchmaking::endGame(const std::string& name) {
+    const auto found = players.find(name);
+    if (found == players.end() || found->second.match == 0) {
+        return false;
+    }
+    for (const std::string& member : membersOf(found->second.match)) {
+        players.at(member) = Player{};
+    }
+    return true;
 }
 
 int WebServiceMatchmaking::status(const std::string& name) const {

@@ -46,6 +46,12 @@ class WebServiceMatchmaking {
     std::string joinGame(const std::string& name, bool skinOwned);
     std::string leaveGame(const std::string& name);
 
+    // The key `name` is handed at every later join; an empty key: a fresh random one each time.
+    void setConnectionKey(const std::string& name, const std::string& key);
+    // Ends the game `name` was matched into, found to connected: every member is online again.
+    // False when `name` is in no such game.
+    bool endGame(const std::string& name);
+
     int status(const std::string& name) const;
     std::string connectionKey(const std::string& name) const;
 
@@ -62,6 +68,7 @@ class WebServiceMatchmaking {
     void removeFromQueue(const std::string& name);
 
     std::map<std::string, Player> players;
+    std::map<std::string, std::string> chosenKeys;
     std::deque<std::string> queue;
     size_t playersPerMatch = 1;
     int nextMatch = 1;

@@ -22,17 +22,7 @@ std::string commandWord(const std::string& target) {
 }  // namespace
 
 WebServicePeer::WebServicePeer(const std::string& certificatePath, const std::string& keyPath)
-    : server(certificatePath.c_str(), keyPath.c_str()) {
-    server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-        serveSignInPage(request, response);
-    });
-    server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-        serveSignIn(request, response);
-    });
-    server.Get("/command.php", [this](const httplib::Request& request, httplib::Response& response) {
-        serveCommand(request, response);
-    });
-}
+    : certificatePath(certificatePath), keyPath(keyPath) {}
 
 WebServicePeer::~WebServicePeer() {
     stop();
@@ -41,25 +31,39 @@ WebServicePeer::~WebServicePeer() {
 bool WebServicePeer::start(int port) {
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (!server.is_valid() || listener.joinable() || stopping) {
+        if (listener.joinable()) {
             return false;
         }
+        stopping = false;
     }
-    const char* host = "127.0.0.1";
-    if (port == 0) {
-        boundPort = server.bind_to_any_port(host);
-    } else {
-        boundPort = server.bind_to_port(host, port) ? port : -1;
-    }
-    if (boundPort <= 0) {
+    // A server that has listened once is not reused: each start binds a fresh one.
+    server = std::make_unique<httplib::SSLServer>(certificatePath.c_str(), keyPath.c_str());
+    if (!server->is_valid()) {
         return false;
     }
+    server->Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        serveSignInPage(request, response);
+    });
+    server->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+        serveSignIn(request, response);
+    });
+    server->Get("/command.php", [this](const httplib::Request& request, httplib::Response& response) {
+        serveCommand(request, response);
+    });
+    const char* host = "127.0.0.1";
+    const int bound =
+        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        return false;
+    }
+    boundPort = bound;
+    listenerEnded = false;
     listener = std::thread([this] {
-        server.listen_after_bind();
+        server->listen_after_bind();
         listenerEnded = true;
     });
     // stop() only reaches a server that has started listening.
-    while (!server.is_running() && !listenerEnded) {
+    while (!server->is_running() && !listenerEnded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return !listenerEnded;
@@ -72,14 +76,25 @@ void WebServicePeer::stop() {
     }
     stallEnded.notify_all();
     if (listener.joinable()) {
-        server.stop();
+        server->stop();
         listener.join();
     }
+}
+
+std::string WebServicePeer::actAs(const std::string& user, const std::string& word,
+                                  const WebServiceLobby::Arguments& arguments) {
+    std::lock_guard<std::mutex> guard(lock);
+    return lobby.actAs(user, word, arguments);
 }
 
 std::vector<RecordedRequest> WebServicePeer::requests() const {
     std::lock_guard<std::mutex> guard(lock);
     return recorded;
+}
+
+bool WebServicePeer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> guard(lock);
+    return requestRecorded.wait_for(guard, timeout, [&] { return recorded.size() >= count; });
 }
 
 void WebServicePeer::clearRequests() {
@@ -92,10 +107,33 @@ void WebServicePeer::answerWith(const std::string& word, const std::string& body
     fixedPages[word] = body;
 }
 
+void WebServicePeer::answerOnceWith(const std::string& word, const std::string& body) {
+    std::lock_guard<std::mutex> guard(lock);
+    oneShotPages[word].push_back(body);
+}
+
+void WebServicePeer::clearAnswer(const std::string& word) {
+    std::lock_guard<std::mutex> guard(lock);
+    fixedPages.erase(word);
+    oneShotPages.erase(word);
+}
+
 void WebServicePeer::setStalled(bool stall) {
     {
         std::lock_guard<std::mutex> guard(lock);
         stalled = stall;
+    }
+    stallEnded.notify_all();
+}
+
+void WebServicePeer::setStalled(const std::string& word, bool stall) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (stall) {
+            stalledWords.insert(word);
+        } else {
+            stalledWords.erase(word);
+        }
     }
     stallEnded.notify_all();
 }
@@ -121,14 +159,25 @@ bool WebServicePeer::admit(const httplib::Request& request, const std::string& c
     entry.contentType = request.get_header_value("Content-Type");
     entry.body = request.body;
     recorded.push_back(std::move(entry));
+    requestRecorded.notify_all();
 
-    stallEnded.wait(guard, [this] { return !stalled || stopping; });
+    const std::string stallWord = command.empty() ? kSignInWord : command;
+    stallEnded.wait(guard, [&] { return stopping || (!stalled && stalledWords.count(stallWord) == 0); });
     return !stopping;
 }
 
-const std::string* WebServicePeer::fixedPage(const std::string& word) const {
-    const auto found = fixedPages.find(word);
-    return found == fixedPages.end() ? nullptr : &found->second;
+std::optional<std::string> WebServicePeer::cannedPage(const std::string& word) {
+    const auto queued = oneShotPages.find(word);
+    if (queued != oneShotPages.end() && !queued->second.empty()) {
+        std::string page = std::move(queued->second.front());
+        queued->second.pop_front();
+        return page;
+    }
+    const auto fixed = fixedPages.find(word);
+    if (fixed == fixedPages.end()) {
+        return std::nullopt;
+    }
+    return fixed->second;
 }
 
 void WebServicePeer::serveSignInPage(const httplib::Request& request, httplib::Response& response) {
@@ -143,7 +192,7 @@ void WebServicePeer::serveSignIn(const httplib::Request& request, httplib::Respo
     if (!admit(request, {}, guard)) {
         return;
     }
-    if (const std::string* page = fixedPage(kSignInWord)) {
+    if (const auto page = cannedPage(kSignInWord)) {
         response.set_content(*page, kHtml);
         return;
     }
@@ -160,7 +209,7 @@ void WebServicePeer::serveCommand(const httplib::Request& request, httplib::Resp
     if (!admit(request, word, guard)) {
         return;
     }
-    const std::string* page = fixedPage(word);
+    const auto page = cannedPage(word);
     response.set_content(page ? *page : lobby.page(word, request.params, request.get_header_value("Cookie")),
                          kHtml);
 }
