@@ -16,8 +16,9 @@ const char* const kEffectTexts[] = {
 
 const std::string& entryOf(const std::vector<std::string>& table, int index) {
     static const std::string none;
-    return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[static_cast<std::size_t>(index)]
-                                                                        : none;
+    return index >= 0 && static_cast<std::size_t>(index) < table.size()
+               ? table[static_cast<std::size_t>(index)]
+               : none;
 }
 
 std::string lowerCase(std::string text) {
@@ -44,8 +45,8 @@ void CardVocabulary::initCardColors() {
 }
 
 void CardVocabulary::initCardAmounts() {
-    amountWords = {"Single",   "Double",   "Triple",    "Quadruple",  "Fivefold",     "Sixfold",
-                   "Sevenfold", "Eightfold", "Ninefold", "Tenfold",    "Elevenfold",   "Twelvefold",
+    amountWords = {"Single",       "Double",       "Triple",      "Quadruple",  "Fivefold",   "Sixfold",
+                   "Sevenfold",    "Eightfold",    "Ninefold",    "Tenfold",    "Elevenfold", "Twelvefold",
                    "Thirteenfold", "Fourteenfold", "Fifteenfold", "Sixteenfold"};
     for (int number = 1; number <= 16; ++number) {
         amountNumbers.push_back(std::to_string(number));
@@ -64,7 +65,8 @@ void CardVocabulary::initCardPaths() {
 
 std::vector<std::string> CardVocabulary::iconPictures() {
     std::vector<std::string> pictures{"../data/none.png"};
-    for (const char* path : {"angled_straight", "offset_straight", "linear_curved", "dynamic_curved", "spiral"}) {
+    for (const char* path :
+         {"angled_straight", "offset_straight", "linear_curved", "dynamic_curved", "spiral"}) {
         pictures.push_back(std::string("../data/kivel_card_path_ico_") + path + ".png");
     }
     for (const char* skill : {"auto", "dash", "shield", "flash"}) {
@@ -73,7 +75,8 @@ std::vector<std::string> CardVocabulary::iconPictures() {
     return pictures;
 }
 
-std::string CardVocabulary::getCardTitle(int colorIndex, int amountIndex, int rangeIndex, int pathIndex) const {
+std::string CardVocabulary::getCardTitle(int colorIndex, int amountIndex, int rangeIndex,
+                                         int pathIndex) const {
     if (entryOf(colorWords, colorIndex).empty() || entryOf(amountWords, amountIndex).empty() ||
         entryOf(pathWords, pathIndex).empty()) {
         return "";
@@ -84,7 +87,9 @@ std::string CardVocabulary::getCardTitle(int colorIndex, int amountIndex, int ra
 }
 
 std::string CardVocabulary::getEffectText(int colorIndex) const {
-    return colorIndex >= 0 && colorIndex < static_cast<int>(std::size(kEffectTexts)) ? kEffectTexts[colorIndex] : "";
+    return colorIndex >= 0 && colorIndex < static_cast<int>(std::size(kEffectTexts))
+               ? kEffectTexts[colorIndex]
+               : "";
 }
 
 std::string CardVocabulary::getColorAssetName(int colorIndex) const {
@@ -97,7 +102,8 @@ std::string CardVocabulary::getPathAssetName(int pathIndex) const {
     return lowerCase(std::move(name));
 }
 
-std::string CardVocabulary::getSkillName(int colorIndex, int amountIndex, int rangeIndex, int pathIndex) const {
+std::string CardVocabulary::getSkillName(int colorIndex, int amountIndex, int rangeIndex,
+                                         int pathIndex) const {
     const std::string& amount = entryOf(amountWords, amountIndex);
     const std::string& path = entryOf(pathWords, pathIndex);
     const std::string& range = entryOf(rangeWords, rangeIndex);

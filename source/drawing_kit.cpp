@@ -64,17 +64,18 @@ void DrawingKit::drawClippedBox(float x, float y, float width, float height, flo
 }
 
 void DrawingKit::drawLine(float x1, float y1, float x2, float y2, const ImVec4& color, float thickness) {
-    ImGui::GetWindowDrawList()->AddLine(windowPoint(x1, y1), windowPoint(x2, y2), ImGui::ColorConvertFloat4ToU32(color),
-                                        thickness);
+    ImGui::GetWindowDrawList()->AddLine(windowPoint(x1, y1), windowPoint(x2, y2),
+                                        ImGui::ColorConvertFloat4ToU32(color), thickness);
 }
 
-void DrawingKit::drawText(float x, float y, float width, float height, std::string_view text, const ImVec4& color,
-                          int align, int fontIndex, int padding) {
+void DrawingKit::drawText(float x, float y, float width, float height, std::string_view text,
+                          const ImVec4& color, int align, int fontIndex, int padding) {
     ImGui::PushFont(font(fontIndex));
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const ImVec2 size = ImGui::CalcTextSize(begin, end);
-    ImGui::SetCursorPos(alignedTextPosition(align, {x, y}, {width, height}, size, static_cast<float>(padding)));
+    ImGui::SetCursorPos(
+        alignedTextPosition(align, {x, y}, {width, height}, size, static_cast<float>(padding)));
     ImGui::PushStyleColor(ImGuiCol_Text, color);
     ImGui::TextUnformatted(begin, end);
     ImGui::PopStyleColor();
@@ -94,7 +95,8 @@ void DrawingKit::drawTiledImage(float x0, float y0, float x1, float y1, float ti
 }
 
 void DrawingKit::drawImageBox(float x, float y, float width, float height, engine::Texture* texture,
-                              const ImVec4& fill, float thickness, float padding, const ImVec4& border, float alpha) {
+                              const ImVec4& fill, float thickness, float padding, const ImVec4& border,
+                              float alpha) {
     drawBox(x, y, width, height, fill, thickness, kAllCorners, border);
     if (texture != nullptr) {
         drawTexture(texture, x + padding, y + padding, width - 2.0f * padding, height - 2.0f * padding,

@@ -34,12 +34,13 @@ class DrawingKit {
     // A line between two points of the window.
     static void drawLine(float x1, float y1, float x2, float y2, const ImVec4& color, float thickness);
     // The text exactly as given (no format, no "##" cut) in the box.
-    static void drawText(float x, float y, float width, float height, std::string_view text, const ImVec4& color,
-                         int align, int fontIndex, int padding);
+    static void drawText(float x, float y, float width, float height, std::string_view text,
+                         const ImVec4& color, int align, int fontIndex, int padding);
     // The texture tiled from (x0, y0) while a tile still starts before (x1, y1).
     static void drawTiledImage(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
                                engine::Texture* texture);
     // A box with the texture inside it, `padding` in from each edge; no picture for no texture.
     static void drawImageBox(float x, float y, float width, float height, engine::Texture* texture,
-                             const ImVec4& fill, float thickness, float padding, const ImVec4& border, float alpha);
+                             const ImVec4& fill, float thickness, float padding, const ImVec4& border,
+                             float alpha);
 };

@@ -107,10 +107,12 @@ GraphicsSettingsFile::Loaded GraphicsSettingsFile::load(const std::string& path,
 
 std::string GraphicsSettingsFile::format(const GraphicsSettings& settings) {
     return "height=" + std::to_string(settings.height) + "\nwidth=" + std::to_string(settings.width) +
-           "\nfullscreen=" + (settings.fullscreen ? "true" : "false") + "\nfidelity=" + settings.fidelity + "\n";
+           "\nfullscreen=" + (settings.fullscreen ? "true" : "false") + "\nfidelity=" + settings.fidelity +
+           "\n";
 }
 
-bool GraphicsSettingsFile::save(const std::string& path, const GraphicsSettings& settings, std::string& error) {
+bool GraphicsSettingsFile::save(const std::string& path, const GraphicsSettings& settings,
+                                std::string& error) {
     if (TextFile::writeReplacing(path, format(settings), error)) {
         return true;
     }

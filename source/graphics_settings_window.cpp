@@ -48,7 +48,8 @@ void GraphicsSettingsWindow::init(int screenWidth, int screenHeight) {
     }
     renderPresets_ = {GraphicsSettingsFile::kStandardPreset, GraphicsSettingsFile::kEnhancedPreset};
     renderPresetLabels_ = {"Standard", "Enhanced"};
-    const GraphicsSettingsFile::Loaded loaded = GraphicsSettingsFile::load(kSettingsFile, screenWidth, screenHeight);
+    const GraphicsSettingsFile::Loaded loaded =
+        GraphicsSettingsFile::load(kSettingsFile, screenWidth, screenHeight);
     savedSettings_ = loaded.settings;
     // A file that is there but cannot be read is left alone.
     if (loaded.readable) {
@@ -93,8 +94,9 @@ void GraphicsSettingsWindow::setWindowSize(int width, int height, bool fullscree
     window->setBordersEnabled(!borderless);
     window->setClientSize(
         {std::min(width, screenWidth_), usableHeight > 0 ? std::min(height, usableHeight) : height});
-    window->setClientPosition({std::max(screenWidth_ / 2 - width / 2, 0),
-                               std::max(screenHeight_ / 2 - height / 2 + kTopClientOffset, kTopClientOffset)});
+    window->setClientPosition(
+        {std::max(screenWidth_ / 2 - width / 2, 0),
+         std::max(screenHeight_ / 2 - height / 2 + kTopClientOffset, kTopClientOffset)});
 }
 
 void GraphicsSettingsWindow::drawSettings(int elapsedMs) {
@@ -114,17 +116,20 @@ void GraphicsSettingsWindow::drawSettings(int elapsedMs) {
     const float height = 2.0f * margin + 5.0f * gap + 4.0f * row;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImguiWindow window("##match.settings", ImguiWindow::standardFlags(),
-                             {display.x / 2.0f - width / 2.0f, display.y / 2.0f - height / 2.0f}, {width, height});
-    DrawingKit::drawBox(margin, margin, width - 2.0f * margin, height - 2.0f * margin, palette::colorGreyDark75,
-                        0.0f, DrawingKit::kAllCorners, palette::colorGreyDark75);
+                             {display.x / 2.0f - width / 2.0f, display.y / 2.0f - height / 2.0f},
+                             {width, height});
+    DrawingKit::drawBox(margin, margin, width - 2.0f * margin, height - 2.0f * margin,
+                        palette::colorGreyDark75, 0.0f, DrawingKit::kAllCorners, palette::colorGreyDark75);
     const int font = sizing_.getFontIndex(19, false);
     const float x = margin + gap;
     float y = margin + gap;
-    if (widgets_.styledCombo(x, y, renderPresetLabels_, graphicsIndex_, font, "Graphics", "settings.graphics")) {
+    if (widgets_.styledCombo(x, y, renderPresetLabels_, graphicsIndex_, font, "Graphics",
+                             "settings.graphics")) {
         pendingSettings_.fidelity = renderPresets_[static_cast<std::size_t>(graphicsIndex_)];
     }
     y += row + gap;
-    if (widgets_.styledCombo(x, y, resolutionLabels_, resolutionIndex_, font, "Resolution", "settings.resolution")) {
+    if (widgets_.styledCombo(x, y, resolutionLabels_, resolutionIndex_, font, "Resolution",
+                             "settings.resolution")) {
         const auto [chosenWidth, chosenHeight] = resolutions_[static_cast<std::size_t>(resolutionIndex_)];
         pendingSettings_.width = chosenWidth;
         pendingSettings_.height = chosenHeight;
@@ -139,9 +144,10 @@ void GraphicsSettingsWindow::drawSettings(int elapsedMs) {
         drawRowButton(width, y, "APPLY", [this, pending = pendingSettings_] { applySettings(pending); });
         revertCountdown_ = kRevertCountdownMs;
     } else if (appliedSettings_.differs(savedSettings_)) {
-        DrawingKit::drawText(x, y, textWidth, row,
-                             "Settings will revert in " + std::to_string(revertCountdown_ / 1000) + " seconds",
-                             palette::colorGoldLight, kAlignMiddleLeft, font, 0);
+        DrawingKit::drawText(
+            x, y, textWidth, row,
+            "Settings will revert in " + std::to_string(revertCountdown_ / 1000) + " seconds",
+            palette::colorGoldLight, kAlignMiddleLeft, font, 0);
         drawRowButton(width, y, "CONFIRM", [this] { confirmSettings(); });
         if (revertCountdown_ > 0) {
             revertCountdown_ -= elapsedMs;
@@ -159,7 +165,8 @@ void GraphicsSettingsWindow::drawRowButton(float windowWidth, float y, const cha
                                            const std::function<void()>& onClick) {
     const float height = sizing_.scaled(32);
     // Measured in the font the button draws it in.
-    ImGui::PushFont(DrawingKit::font(sizing_.getFontIndex(InterfaceSizing::fontSizeFor(static_cast<int>(height)), true)));
+    ImGui::PushFont(
+        DrawingKit::font(sizing_.getFontIndex(InterfaceSizing::fontSizeFor(static_cast<int>(height)), true)));
     const float width = ImGui::CalcTextSize(text).x + sizing_.scaled(24);
     ImGui::PopFont();
     widgets_.styledButton(WidgetKit::standardButton(palette::colorGreenLight),

@@ -17,7 +17,8 @@ class GraphicsSettingsWindow {
   public:
     static constexpr int kRevertCountdownMs = 15000;
 
-    GraphicsSettingsWindow(InterfaceSizing& sizing, WidgetKit& widgets) : sizing_(sizing), widgets_(widgets) {}
+    GraphicsSettingsWindow(InterfaceSizing& sizing, WidgetKit& widgets)
+        : sizing_(sizing), widgets_(widgets) {}
 
     // The offered sizes that fit the screen, then the settings file read and written back.
     void init(int screenWidth, int screenHeight);

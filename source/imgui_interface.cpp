@@ -132,9 +132,10 @@ void ImguiInterface::drawScreen(int elapsedMs) {
 
 void ImguiInterface::drawControls() {
     const ImVec2 display = displaySize();
-    const ImguiWindow window("##match.controls", ImguiWindow::standardFlags(),
-                             {display.x / 2.0f - kControlsWidth / 2.0f, display.y / 2.0f - kControlsHeight / 2.0f},
-                             {kControlsWidth, kControlsHeight});
+    const ImguiWindow window(
+        "##match.controls", ImguiWindow::standardFlags(),
+        {display.x / 2.0f - kControlsWidth / 2.0f, display.y / 2.0f - kControlsHeight / 2.0f},
+        {kControlsWidth, kControlsHeight});
     const float margin = scaled(8);
     DrawingKit::drawBox(margin, margin, kControlsWidth - 2.0f * margin, kControlsHeight - 2.0f * margin,
                         palette::colorWhite75, 2.0f, DrawingKit::kAllCorners, palette::colorCharcoal);
@@ -322,12 +323,12 @@ float ImguiInterface::dpiScale() const {
 void ImguiInterface::drawPicture(float x, float y, float width, float height, const std::string& pictureName,
                                  const ImVec4& fill, float thickness, float padding, const ImVec4& border,
                                  float alpha) {
-    DrawingKit::drawImageBox(x, y, width, height, textureCache.get(pictureName), fill, thickness, padding, border,
-                             alpha);
+    DrawingKit::drawImageBox(x, y, width, height, textureCache.get(pictureName), fill, thickness, padding,
+                             border, alpha);
 }
 
-void ImguiInterface::drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
-                                      const std::string& pictureName) {
+void ImguiInterface::drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth,
+                                      float tileHeight, const std::string& pictureName) {
     DrawingKit::drawTiledImage(x0, y0, x1, y1, tileWidth, tileHeight, textureCache.get(pictureName));
 }
 
@@ -376,14 +377,14 @@ void ImguiInterface::drawPlayArea() {
     const int status = getWebStatus();
     const bool member = joinedParty || joinedCustom;
     if (status == 2 && !member) {
-        styledButton(standardButton(palette::colorRedLight), margin, margin, width, height, uniqueLabel("CANCEL"),
-                     [this] { webAction(1); });
+        styledButton(standardButton(palette::colorRedLight), margin, margin, width, height,
+                     uniqueLabel("CANCEL"), [this] { webAction(1); });
     } else if (status != 1 || member) {
         // Only the leader of a group, or a player alone, can queue.
         drawLabelBox(palette::colorGreyDark75, margin, margin, width, height, "PLAY");
     } else {
-        styledButton(standardButton(palette::colorGreenLight), margin, margin, width, height, uniqueLabel("PLAY"),
-                     [this] { webAction(0); });
+        styledButton(standardButton(palette::colorGreenLight), margin, margin, width, height,
+                     uniqueLabel("PLAY"), [this] { webAction(0); });
     }
 }
 
@@ -408,25 +409,26 @@ void ImguiInterface::drawGameFound(int elapsedMs) {
     const float width = 2.0f * buttonWidth + 3.0f * gap;
     const float height = 4.0f * gap + titleHeight + buttonHeight + barHeight;
     const ImVec2 display = displaySize();
-    const ImguiWindow window("##lobby.gamefound", ImguiWindow::standardFlags(),
-                             {display.x / 2.0f - width / 2.0f - margin, display.y / 2.0f - height / 2.0f - margin},
-                             {width + 2.0f * margin, height + 2.0f * margin});
-    DrawingKit::drawBox(margin, margin, width, height, palette::colorGreyDark75, 0.0f, DrawingKit::kAllCorners,
-                        palette::colorGreyDark75);
+    const ImguiWindow window(
+        "##lobby.gamefound", ImguiWindow::standardFlags(),
+        {display.x / 2.0f - width / 2.0f - margin, display.y / 2.0f - height / 2.0f - margin},
+        {width + 2.0f * margin, height + 2.0f * margin});
+    DrawingKit::drawBox(margin, margin, width, height, palette::colorGreyDark75, 0.0f,
+                        DrawingKit::kAllCorners, palette::colorGreyDark75);
     float x = scaled(12);
     float y = scaled(12);
     DrawingKit::drawText(x, y, width, titleHeight, "GAME FOUND", palette::colorGoldLight, kAlignCentre,
                          getFontIndex(23, true), 0);
     y += titleHeight + gap;
-    styledButton(standardButton(palette::colorGreenLight), x, y, buttonWidth, buttonHeight, uniqueLabel("ACCEPT"),
-                 [this] { webAction(2); });
+    styledButton(standardButton(palette::colorGreenLight), x, y, buttonWidth, buttonHeight,
+                 uniqueLabel("ACCEPT"), [this] { webAction(2); });
     x += buttonWidth + gap;
-    styledButton(standardButton(palette::colorRedLight), x, y, buttonWidth, buttonHeight, uniqueLabel("REJECT"),
-                 [this] { webAction(3); });
+    styledButton(standardButton(palette::colorRedLight), x, y, buttonWidth, buttonHeight,
+                 uniqueLabel("REJECT"), [this] { webAction(3); });
     y += buttonHeight + gap;
     x = scaled(12);
-    DrawingKit::drawBox(x, y, width - 2.0f * gap, barHeight, palette::colorWhite25, 0.0f, DrawingKit::kAllCorners,
-                        palette::colorWhite25);
+    DrawingKit::drawBox(x, y, width - 2.0f * gap, barHeight, palette::colorWhite25, 0.0f,
+                        DrawingKit::kAllCorners, palette::colorWhite25);
     const float barWidth = width - 4.0f * gap;
     DrawingKit::drawClippedBox(x + gap, y + gap, barWidth, barHeight - 2.0f * gap,
                                barWidth * gameFoundRemaining / gameFoundDuration, palette::colorGoldLight75,
@@ -494,9 +496,9 @@ void ImguiInterface::drawCollection(const char* name, float x, float y, int colu
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarRounding, 16.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, scaled(32));
     {
-        const ImguiWindow window(name,
-                                 ImguiWindow::windowFlags(false, false, true, false, false, false, false, false, false),
-                                 {x, y}, {panelWidth + scaled(32) / 2.0f + 4.0f * gap, panelHeight});
+        const ImguiWindow window(
+            name, ImguiWindow::windowFlags(false, false, true, false, false, false, false, false, false),
+            {x, y}, {panelWidth + scaled(32) / 2.0f + 4.0f * gap, panelHeight});
         DrawingKit::drawBox(0.0f, 0.0f, panelWidth, panelHeight, palette::colorGreyDark75, 0.0f,
                             DrawingKit::kAllCorners, palette::colorGreyDark75);
         const std::size_t columnCount = static_cast<std::size_t>(std::max(columns, 1));
@@ -519,15 +521,17 @@ void ImguiInterface::drawSkinCollection(float x, float y, int columns) {
     const float cell = scaled(80);
     ButtonColors invisible = standardButton(palette::colorTransparent);
     invisible.face = palette::colorTransparent;
-    drawCollection("##lobby.skins", x, y, columns, skins.size(), [&](std::size_t index, float cellX, float cellY) {
-        const std::string& name = skins[index].first;
-        // Each cell's button is known by its skin.
-        ImGui::PushID(name.c_str());
-        DrawingKit::drawImageBox(cellX, cellY, cell, cell, textureCache.getSkinPicture(name), palette::colorWhite25,
-                                 0.0f, scaled(2), palette::colorTransparent, 1.0f);
-        styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""), [this, name] { skinCallback(name); });
-        ImGui::PopID();
-    });
+    drawCollection(
+        "##lobby.skins", x, y, columns, skins.size(), [&](std::size_t index, float cellX, float cellY) {
+            const std::string& name = skins[index].first;
+            // Each cell's button is known by its skin.
+            ImGui::PushID(name.c_str());
+            DrawingKit::drawImageBox(cellX, cellY, cell, cell, textureCache.getSkinPicture(name),
+                                     palette::colorWhite25, 0.0f, scaled(2), palette::colorTransparent, 1.0f);
+            styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""),
+                         [this, name] { skinCallback(name); });
+            ImGui::PopID();
+        });
 }
 
 void ImguiInterface::drawSkillCollection(float x, float y, int columns) {
@@ -540,10 +544,10 @@ void ImguiInterface::drawSkillCollection(float x, float y, int columns) {
                        // Owned cards only grow, so a card keeps its place.
                        ImGui::PushID(static_cast<int>(index));
                        const std::size_t icon = static_cast<std::size_t>(slot.icon);
-                       gauges.drawIconTile(cellX, cellY, cell, icon < iconTextures.size() ? iconTextures[icon].get()
-                                                                                           : iconTextures[0].get(),
-                                           slot.color, vocabulary.getShortLabel(slot.amountIndex, slot.rangeIndex),
-                                           "");
+                       gauges.drawIconTile(
+                           cellX, cellY, cell,
+                           icon < iconTextures.size() ? iconTextures[icon].get() : iconTextures[0].get(),
+                           slot.color, vocabulary.getShortLabel(slot.amountIndex, slot.rangeIndex), "");
                        styledButton(invisible, cellX, cellY, cell, cell, uniqueLabel(""),
                                     [this, slot] { cardCallback(slot); });
                        ImGui::PopID();
@@ -559,8 +563,8 @@ void ImguiInterface::drawBoosterButton() {
                              {display.x / 2.0f - width / 2.0f - margin, display.y - height - 2.0f * margin},
                              {2.0f * margin + width, 2.0f * margin + height});
     const bool handShown = view.isCardHandShown();
-    styledButton(standardButton(handShown ? palette::colorRedLight : palette::colorGreenLight), margin, margin, width,
-                 height, uniqueLabel(handShown ? "BACK" : "OPEN"), [this] { openCallback(); });
+    styledButton(standardButton(handShown ? palette::colorRedLight : palette::colorGreenLight), margin,
+                 margin, width, height, uniqueLabel(handShown ? "BACK" : "OPEN"), [this] { openCallback(); });
 }
 
 void ImguiInterface::drawLoadingScreen(int /*elapsedMs*/) {

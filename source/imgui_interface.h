@@ -38,7 +38,9 @@ class ImguiInterface {
     static constexpr float kGameFoundDurationMs = 9500.0f;
 
     using ButtonColors = WidgetKit::ButtonColors;
-    static ButtonColors standardButton(const ImVec4& hoveredFace) { return WidgetKit::standardButton(hoveredFace); }
+    static ButtonColors standardButton(const ImVec4& hoveredFace) {
+        return WidgetKit::standardButton(hoveredFace);
+    }
 
     explicit ImguiInterface(InterfaceView& view);
     ~ImguiInterface();
@@ -86,7 +88,9 @@ class ImguiInterface {
     void setJoinedGroups(bool party, bool custom);
     // Who sends the lobby's queue and game commands (0 join the queue, 1 leave it, 2 accept the
     // found game, 3 reject it).
-    void setWebActionHandler(std::function<void(int action)> handler) { webActionHandler = std::move(handler); }
+    void setWebActionHandler(std::function<void(int action)> handler) {
+        webActionHandler = std::move(handler);
+    }
     // Shows the conversation with that user in place of the lobby tab content.
     void openConversation(const std::string& name);
 
@@ -129,11 +133,12 @@ class ImguiInterface {
         widgets.drawTextBox(fill, x, y, width, height, text, textColor, align);
     }
     // A box that stands for a button that cannot be pressed.
-    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text) {
+    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height,
+                      const std::string& text) {
         widgets.drawLabelBox(fill, x, y, width, height, text);
     }
-    void drawPicture(float x, float y, float width, float height, const std::string& pictureName, const ImVec4& fill,
-                     float thickness, float padding, const ImVec4& border, float alpha);
+    void drawPicture(float x, float y, float width, float height, const std::string& pictureName,
+                     const ImVec4& fill, float thickness, float padding, const ImVec4& border, float alpha);
     void drawTiledPicture(float x0, float y0, float x1, float y1, float tileWidth, float tileHeight,
                           const std::string& pictureName);
     InterfaceGauges& getGauges() { return gauges; }

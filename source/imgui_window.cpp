@@ -19,8 +19,9 @@ ImguiWindow::~ImguiWindow() {
     ImGui::End();
 }
 
-ImGuiWindowFlags ImguiWindow::windowFlags(bool titleBar, bool background, bool scrollbar, bool menuBar, bool move,
-                                          bool resize, bool collapse, bool navigation, bool bringToFront) {
+ImGuiWindowFlags ImguiWindow::windowFlags(bool titleBar, bool background, bool scrollbar, bool menuBar,
+                                          bool move, bool resize, bool collapse, bool navigation,
+                                          bool bringToFront) {
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoMove;
     if (!titleBar) {
         flags |= ImGuiWindowFlags_NoTitleBar;

@@ -14,8 +14,9 @@ class ImguiWindow {
     ImguiWindow& operator=(const ImguiWindow&) = delete;
 
     // Window flags from what a window may have; none is movable or takes focus on appearing.
-    static ImGuiWindowFlags windowFlags(bool titleBar, bool background, bool scrollbar, bool menuBar, bool move,
-                                        bool resize, bool collapse, bool navigation, bool bringToFront);
+    static ImGuiWindowFlags windowFlags(bool titleBar, bool background, bool scrollbar, bool menuBar,
+                                        bool move, bool resize, bool collapse, bool navigation,
+                                        bool bringToFront);
     // Nothing allowed: the flags of almost every window.
     static ImGuiWindowFlags standardFlags();
 };

@@ -38,16 +38,18 @@ void InterfaceGauges::drawCornerLabels(float x, float y, float size, const std::
     const int font = sizing_.getFontIndex(isDesignSize(size, 48) ? 11 : 15, true);
     const int padding = static_cast<int>(sizing_.scaled(6));
     if (!bottomLeft.empty()) {
-        DrawingKit::drawText(x, y, size, size, bottomLeft, palette::colorCharcoal, kAlignBottomLeft, font, padding);
+        DrawingKit::drawText(x, y, size, size, bottomLeft, palette::colorCharcoal, kAlignBottomLeft, font,
+                             padding);
     }
     if (!bottomRight.empty()) {
-        DrawingKit::drawText(x, y, size, size, bottomRight, palette::colorCharcoal, kAlignBottomRight, font, padding);
+        DrawingKit::drawText(x, y, size, size, bottomRight, palette::colorCharcoal, kAlignBottomRight, font,
+                             padding);
     }
 }
 
 void InterfaceGauges::drawPercentage(float x, float y, float width, float height, float ratio) {
-    DrawingKit::drawText(x, y, width, height, std::to_string(static_cast<int>(ratio * 100.0f)), palette::colorWhite,
-                         kAlignCentre, sizing_.getFontIndex(23, true), 0);
+    DrawingKit::drawText(x, y, width, height, std::to_string(static_cast<int>(ratio * 100.0f)),
+                         palette::colorWhite, kAlignCentre, sizing_.getFontIndex(23, true), 0);
 }
 
 void InterfaceGauges::drawHealthBar(int elapsedMs, float x, float y, float width, float height,
@@ -81,8 +83,8 @@ void InterfaceGauges::drawHealthBar(int elapsedMs, float x, float y, float width
     }
     if (secondHeight > 0.0f) {
         const float second = barRatio(marker.second);
-        DrawingKit::drawClippedBox(x, y + height, width, secondHeight, second * width, palette::colorBlueLight,
-                                   DrawingKit::kBottomCorners);
+        DrawingKit::drawClippedBox(x, y + height, width, secondHeight, second * width,
+                                   palette::colorBlueLight, DrawingKit::kBottomCorners);
         if (secondHeight >= sizing_.scaled(24)) {
             drawPercentage(x, y + height, width, secondHeight, second);
         }
@@ -112,8 +114,8 @@ void InterfaceGauges::drawTeamBar(float x, float y, float width, float height, c
 }
 
 void InterfaceGauges::drawSkillSlot(int elapsedMs, float x, float y, float size, engine::Texture* texture,
-                                    const ImVec4& fill, int& cooldownMs, int& flashMs, const std::string& bottomLeft,
-                                    const std::string& bottomRight) {
+                                    const ImVec4& fill, int& cooldownMs, int& flashMs,
+                                    const std::string& bottomLeft, const std::string& bottomRight) {
     const float gap = std::trunc(sizing_.scaled(8));
     ImVec4 frame = palette::colorTransparent;
     if (cooldownMs < 1) {
@@ -142,10 +144,10 @@ void InterfaceGauges::drawSkillSlot(int elapsedMs, float x, float y, float size,
         cooldownMs = 0;
         return;
     }
-    DrawingKit::drawBox(pictureX, pictureY, size, size, palette::colorGreyDark50, 0.0f, DrawingKit::kAllCorners,
-                        palette::colorGreyDark50);
-    const std::string remaining = cooldownMs >= 1000 ? std::to_string(cooldownMs / 1000)
-                                                     : "0." + std::to_string(cooldownMs / 100);
+    DrawingKit::drawBox(pictureX, pictureY, size, size, palette::colorGreyDark50, 0.0f,
+                        DrawingKit::kAllCorners, palette::colorGreyDark50);
+    const std::string remaining =
+        cooldownMs >= 1000 ? std::to_string(cooldownMs / 1000) : "0." + std::to_string(cooldownMs / 100);
     const int pixels = isDesignSize(size, 48) ? 23 : isDesignSize(size, 80) ? 31 : 15;
     DrawingKit::drawText(pictureX, pictureY, size, size, remaining, palette::colorWhite, kAlignCentre,
                          sizing_.getFontIndex(pixels, true), 0);

@@ -28,8 +28,9 @@ class InterfaceGauges {
                      bool hideWhenEmpty);
     // A skill with its cooldown counted down in `cooldownMs` and, once it has run out, a gold flash
     // fading over a second, counted up in `flashMs`.
-    void drawSkillSlot(int elapsedMs, float x, float y, float size, engine::Texture* texture, const ImVec4& fill,
-                       int& cooldownMs, int& flashMs, const std::string& bottomLeft, const std::string& bottomRight);
+    void drawSkillSlot(int elapsedMs, float x, float y, float size, engine::Texture* texture,
+                       const ImVec4& fill, int& cooldownMs, int& flashMs, const std::string& bottomLeft,
+                       const std::string& bottomRight);
     // A card or skill icon with its two small labels.
     void drawIconTile(float x, float y, float size, engine::Texture* texture, const ImVec4& fill,
                       const std::string& bottomLeft, const std::string& bottomRight);

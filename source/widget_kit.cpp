@@ -22,12 +22,12 @@ std::string WidgetKit::uniqueLabel(const std::string& label) {
 }
 
 WidgetKit::ButtonColors WidgetKit::standardButton(const ImVec4& hoveredFace) {
-    return {palette::colorWhite25,  hoveredFace,           palette::colorTransparent,
-            palette::colorWhite,    palette::colorCharcoal, palette::colorWhite};
+    return {palette::colorWhite25,  hoveredFace,        palette::colorTransparent, palette::colorWhite,
+            palette::colorCharcoal, palette::colorWhite};
 }
 
 void WidgetKit::styledButton(const ButtonColors& colors, float x, float y, float width, float height,
-                                  const std::string& label, const std::function<void()>& onClick) {
+                             const std::string& label, const std::function<void()>& onClick) {
     const int font = sizing_.getFontIndex(InterfaceSizing::fontSizeFor(static_cast<int>(height)), true);
     ImGui::PushFont(DrawingKit::font(font));
     ImGui::PushStyleColor(ImGuiCol_Button, colors.face);
@@ -46,8 +46,8 @@ void WidgetKit::styledButton(const ButtonColors& colors, float x, float y, float
     const bool clicked = ImGui::Button(("##" + text).c_str(), {width, height});
     const bool held = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
-    DrawingKit::drawText(x, y, width, height, text, wasHovered ? colors.hoveredText : colors.text, kAlignCentre,
-                         font, 0);
+    DrawingKit::drawText(x, y, width, height, text, wasHovered ? colors.hoveredText : colors.text,
+                         kAlignCentre, font, 0);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(3);
@@ -59,7 +59,7 @@ void WidgetKit::styledButton(const ButtonColors& colors, float x, float y, float
 }
 
 bool WidgetKit::styledCombo(float x, float y, const std::vector<std::string>& items, int& current,
-                                 int fontIndex, const std::string& label, const std::string& id) {
+                            int fontIndex, const std::string& label, const std::string& id) {
     ImGui::SetCursorPos({x, y});
     ImGui::PushFont(DrawingKit::font(fontIndex));
     const std::pair<ImGuiCol, ImVec4> colors[] = {
@@ -92,7 +92,8 @@ bool WidgetKit::styledCombo(float x, float y, const std::vector<std::string>& it
     ImGui::Combo(
         (label + "##" + id).c_str(), &current,
         [](void* data, int index, const char** text) {
-            *text = (*static_cast<const std::vector<std::string>*>(data))[static_cast<std::size_t>(index)].c_str();
+            *text = (*static_cast<const std::vector<std::string>*>(data))[static_cast<std::size_t>(index)]
+                        .c_str();
             return true;
         },
         const_cast<std::vector<std::string>*>(&items), static_cast<int>(items.size()));
@@ -103,7 +104,7 @@ bool WidgetKit::styledCombo(float x, float y, const std::vector<std::string>& it
 }
 
 bool WidgetKit::styledCheckbox(float x, float y, bool& value, int fontIndex, const std::string& label,
-                                    const std::string& id) {
+                               const std::string& id) {
     ImGui::SetCursorPos({x, y});
     ImGui::PushFont(DrawingKit::font(fontIndex));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::colorWhite25);
@@ -120,7 +121,7 @@ bool WidgetKit::styledCheckbox(float x, float y, bool& value, int fontIndex, con
 }
 
 void WidgetKit::drawTextBox(const ImVec4& fill, float x, float y, float width, float height,
-                                 const std::string& text, const ImVec4& textColor, int align) {
+                            const std::string& text, const ImVec4& textColor, int align) {
     const int font = sizing_.getFontIndex(InterfaceSizing::fontSizeFor(static_cast<int>(height)), true);
     DrawingKit::drawBox(x, y, width, height, fill, 0.0f, DrawingKit::kAllCorners, fill);
     const int padding = align == kAlignCentre ? 0 : static_cast<int>(sizing_.scaled(8));
@@ -128,6 +129,6 @@ void WidgetKit::drawTextBox(const ImVec4& fill, float x, float y, float width, f
 }
 
 void WidgetKit::drawLabelBox(const ImVec4& fill, float x, float y, float width, float height,
-                                  const std::string& text) {
+                             const std::string& text) {
     drawTextBox(fill, x, y, width, height, text, palette::colorCharcoal, kAlignCentre);
 }

@@ -47,7 +47,8 @@ class WidgetKit {
     void drawTextBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text,
                      const ImVec4& textColor, int align);
     // A box that stands for a button that cannot be pressed.
-    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height, const std::string& text);
+    void drawLabelBox(const ImVec4& fill, float x, float y, float width, float height,
+                      const std::string& text);
 
   private:
     InterfaceSizing& sizing_;

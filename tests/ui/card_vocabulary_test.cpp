@@ -52,7 +52,7 @@ TEST(CardVocabularyTest, EffectTextsAndAssetNamesPerIndex) {
     };
     const std::vector<std::string> colors = {"red", "yellow", "brown", "blue", "green", "purple", ""};
     const std::vector<std::string> paths = {"angled_straight", "offset_straight", "linear_curved",
-                                            "dynamic_curved", "spiral", ""};
+                                            "dynamic_curved",  "spiral",          ""};
     for (int i = 0; i < static_cast<int>(effects.size()); ++i) {
         EXPECT_EQ(vocabulary.getEffectText(i), effects[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(vocabulary.getColorAssetName(i), colors[static_cast<std::size_t>(i)]) << i;
@@ -84,13 +84,13 @@ TEST(CardVocabularyTest, ShortFormsColoursAndIconsInTableOrder) {
     EXPECT_FLOAT_EQ(vocabulary.getCardColor(6).w, 0.0f);
 
     EXPECT_EQ(CardVocabulary::iconPictures(),
-              (std::vector<std::string>{"../data/none.png", "../data/kivel_card_path_ico_angled_straight.png",
-                                        "../data/kivel_card_path_ico_offset_straight.png",
-                                        "../data/kivel_card_path_ico_linear_curved.png",
-                                        "../data/kivel_card_path_ico_dynamic_curved.png",
-                                        "../data/kivel_card_path_ico_spiral.png", "../data/kivel_skill_ico_auto.png",
-                                        "../data/kivel_skill_ico_dash.png", "../data/kivel_skill_ico_shield.png",
-                                        "../data/kivel_skill_ico_flash.png"}));
+              (std::vector<std::string>{
+                  "../data/none.png", "../data/kivel_card_path_ico_angled_straight.png",
+                  "../data/kivel_card_path_ico_offset_straight.png",
+                  "../data/kivel_card_path_ico_linear_curved.png",
+                  "../data/kivel_card_path_ico_dynamic_curved.png", "../data/kivel_card_path_ico_spiral.png",
+                  "../data/kivel_skill_ico_auto.png", "../data/kivel_skill_ico_dash.png",
+                  "../data/kivel_skill_ico_shield.png", "../data/kivel_skill_ico_flash.png"}));
 }
 
 TEST(SkillRecordTest, TheIdPadsEachValueToTwoDigitsInAmountColourTypeRangeOrder) {

@@ -85,9 +85,8 @@ TEST_F(DrawingKitTest, TextsAreDrawnExactlyAsGiven) {
 }
 
 TEST_F(DrawingKitTest, AlignedTextKeepsItsPaddingFromTheBoxCorner) {
-    const GuiFrame shown = guiFrame(inWindow([] {
-        DrawingKit::drawText(20, 30, 200, 100, "WM", palette::colorWhite, kAlignBottomRight, 40, 6);
-    }));
+    const GuiFrame shown = guiFrame(inWindow(
+        [] { DrawingKit::drawText(20, 30, 200, 100, "WM", palette::colorWhite, kAlignBottomRight, 40, 6); }));
     const TextRun* run = shown.findText("WM");
     ASSERT_NE(run, nullptr);
     // The run's box is the text's line: right edge and bottom 6 in from the box's corner.
@@ -102,8 +101,8 @@ TEST_F(DrawingKitTest, StyledButtonsHoverFromTheLastFrameAndClickWithCopiedValue
     const std::string label = interface->uniqueLabel("GO");
     const auto draw = [&] {
         const int copy = bound;
-        interface->styledButton(ImguiInterface::standardButton(palette::colorGreenLight), 10, 10, 160, 60, label,
-                                [&clicked, copy] { clicked.push_back(copy); });
+        interface->styledButton(ImguiInterface::standardButton(palette::colorGreenLight), 10, 10, 160, 60,
+                                label, [&clicked, copy] { clicked.push_back(copy); });
     };
     const GuiFrame first = guiFrame(inWindow(draw));
     const TextRun* text = first.findText("GO");
@@ -193,15 +192,18 @@ TEST_F(DrawingKitTest, ASkillSlotCountsDownThenFlashesGoldFadingOverASecond) {
     for (const Case& c : {Case{2500, "2"}, Case{1000, "1"}, Case{750, "0.7"}}) {
         int cooldown = c.cooldown;
         int flash = 0;
-        const GuiFrame shown = guiFrame(
-            inWindow([&] { gauges.drawSkillSlot(0, 0, 0, 80, nullptr, palette::colorWhite75, cooldown, flash, "3M", ""); }));
+        const GuiFrame shown = guiFrame(inWindow([&] {
+            gauges.drawSkillSlot(0, 0, 0, 80, nullptr, palette::colorWhite75, cooldown, flash, "3M", "");
+        }));
         EXPECT_NE(shown.findText(c.text), nullptr) << c.cooldown;
         EXPECT_NE(shown.findText("3M"), nullptr);
     }
 
     int cooldown = 10;
     int flash = 0;
-    const auto slot = [&] { gauges.drawSkillSlot(16, 0, 0, 80, nullptr, palette::colorWhite75, cooldown, flash, "", ""); };
+    const auto slot = [&] {
+        gauges.drawSkillSlot(16, 0, 0, 80, nullptr, palette::colorWhite75, cooldown, flash, "", "");
+    };
     guiFrame(inWindow(slot));
     EXPECT_EQ(cooldown, 0);
     // The frame box is the slot's only gold; a clear one is not drawn at all.

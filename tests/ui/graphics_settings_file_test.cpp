@@ -22,16 +22,19 @@ struct ParseCase {
 
 TEST(GraphicsSettingsFileTest, FileTextsToSettings) {
     const std::vector<ParseCase> cases = {
-        {"all four", "height=900\nwidth=1600\nfullscreen=true\nfidelity=../data/highhighhigh.render\n",
+        {"all four",
+         "height=900\nwidth=1600\nfullscreen=true\nfidelity=../data/highhighhigh.render\n",
          {1600, 900, true, kEnhanced}},
         // An empty or unknown preset becomes the standard one: the engine needs a preset file.
         {"size only", "width=1920\nheight=1080\n", {1920, 1080, false, kStandard}},
         {"unknown preset", "width=1280\nheight=720\nfidelity=/etc/passwd\n", {1280, 720, false, kStandard}},
         {"fidelity only", "fidelity=\nfidelity=../data/highhighhigh.render\n", kDefaults},
-        {"crlf", "height=720\r\nwidth=1280\r\nfullscreen=true\r\nfidelity=../data/highhighhigh.render\r\n",
+        {"crlf",
+         "height=720\r\nwidth=1280\r\nfullscreen=true\r\nfidelity=../data/highhighhigh.render\r\n",
          {1280, 720, true, kEnhanced}},
         {"capital True", "width=1280\nheight=720\nfullscreen=True\n", {1280, 720, false, kStandard}},
-        {"later line wins, other keys ignored", "height=900\nspeed=3\nheight=1000\nwidth=1280\nnoequals\n",
+        {"later line wins, other keys ignored",
+         "height=900\nspeed=3\nheight=1000\nwidth=1280\nnoequals\n",
          {1280, 1000, false, kStandard}},
         {"blanks, sign and trailing junk", "width=  +1920x\nheight=1080px\n", {1920, 1080, false, kStandard}},
         {"no digits", "width=abc\nheight=1080\n", kDefaults},
@@ -93,7 +96,8 @@ TEST_F(GraphicsSettingsFolderTest, OnlyTheFirst64KibAreRead) {
         std::ofstream file(path(), std::ios::binary);
         file << "width=1280\nheight=720\n" << std::string(70 * 1024, '#') << "\nwidth=1920\n";
     }
-    EXPECT_EQ(GraphicsSettingsFile::load(path(), 1920, 1080).settings, (GraphicsSettings{1280, 720, false, kStandard}));
+    EXPECT_EQ(GraphicsSettingsFile::load(path(), 1920, 1080).settings,
+              (GraphicsSettings{1280, 720, false, kStandard}));
 }
 
 }  // namespace

@@ -37,9 +37,8 @@ const std::multimap<std::pair<float, float>, GlyphEntry>& glyphIndex() {
     static const ImFontGlyph* firstGlyph = nullptr;
     static std::multimap<std::pair<float, float>, GlyphEntry> glyphs;
     const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    const ImFontGlyph* first = atlas->Fonts.Size > 0 && atlas->Fonts[0]->Glyphs.Size > 0
-                                   ? &atlas->Fonts[0]->Glyphs[0]
-                                   : nullptr;
+    const ImFontGlyph* first =
+        atlas->Fonts.Size > 0 && atlas->Fonts[0]->Glyphs.Size > 0 ? &atlas->Fonts[0]->Glyphs[0] : nullptr;
     if (atlas != indexedAtlas || first != firstGlyph) {
         glyphs = glyphsByCorner();
         indexedAtlas = atlas;
@@ -62,7 +61,8 @@ struct PlacedGlyph {
 };
 
 // Consecutive glyphs of one font, colour and line make a run; a gap of a few spaces stays inside.
-void appendRuns(const std::vector<PlacedGlyph>& glyphs, const std::string& window, std::vector<TextRun>& runs) {
+void appendRuns(const std::vector<PlacedGlyph>& glyphs, const std::string& window,
+                std::vector<TextRun>& runs) {
     TextRun* run = nullptr;
     float nextPen = 0.0f;
     for (const PlacedGlyph& placed : glyphs) {
@@ -75,7 +75,8 @@ void appendRuns(const std::vector<PlacedGlyph>& glyphs, const std::string& windo
                              std::fabs(run->rect.min.y - lineTop) < 1.0f && pen > nextPen - 1.0f &&
                              pen < nextPen + 4.0f * spaceWidth;
         if (!sameRun) {
-            runs.push_back({"", placed.font, {{pen, lineTop}, {pen, lineTop + face.FontSize}}, placed.color, window});
+            runs.push_back(
+                {"", placed.font, {{pen, lineTop}, {pen, lineTop + face.FontSize}}, placed.color, window});
             run = &runs.back();
         } else {
             const int spaces = static_cast<int>(std::lround((pen - nextPen) / spaceWidth));
@@ -147,7 +148,8 @@ GuiFrame readGuiFrame() {
             isLibraryWindow(window)) {
             continue;
         }
-        frame.windows.push_back({window.Name, {window.Pos, {window.Pos.x + window.Size.x, window.Pos.y + window.Size.y}}});
+        frame.windows.push_back(
+            {window.Name, {window.Pos, {window.Pos.x + window.Size.x, window.Pos.y + window.Size.y}}});
     }
 
     const ImDrawData* data = ImGui::GetDrawData();
@@ -174,15 +176,20 @@ GuiFrame readGuiFrame() {
                     const ImDrawVert& first = vertexAt(element);
                     const ImDrawVert& third = vertexAt(element + 2);
                     frame.pictures.push_back({static_cast<engine::Texture*>(command.TextureId),
-                                              {first.pos, third.pos}, first.col, window});
+                                              {first.pos, third.pos},
+                                              first.col,
+                                              window});
                 }
                 continue;
             }
             // Glyph quads are four vertices in a row: top left, top right, bottom right, bottom left.
-            const unsigned int firstVertex = command.VtxOffset + list.IdxBuffer[static_cast<int>(command.IdxOffset)];
+            const unsigned int firstVertex =
+                command.VtxOffset + list.IdxBuffer[static_cast<int>(command.IdxOffset)];
             unsigned int lastVertex = firstVertex;
             for (unsigned int element = 0; element < command.ElemCount; ++element) {
-                lastVertex = std::max(lastVertex, command.VtxOffset + list.IdxBuffer[static_cast<int>(command.IdxOffset + element)]);
+                lastVertex =
+                    std::max(lastVertex, command.VtxOffset +
+                                             list.IdxBuffer[static_cast<int>(command.IdxOffset + element)]);
             }
             for (unsigned int v = firstVertex; v + 2 <= lastVertex; ++v) {
                 const ImDrawVert& corner = list.VtxBuffer[static_cast<int>(v)];
@@ -191,7 +198,8 @@ GuiFrame readGuiFrame() {
                 for (auto entry = from; entry != to; ++entry) {
                     const ImFontGlyph& glyph = *entry->second.glyph;
                     if (opposite.uv.x == glyph.U1 && opposite.uv.y == glyph.V1) {
-                        placed.push_back({entry->second.font, &glyph, {corner.pos, opposite.pos}, corner.col});
+                        placed.push_back(
+                            {entry->second.font, &glyph, {corner.pos, opposite.pos}, corner.col});
                         v += 3;
                         break;
                     }
@@ -214,7 +222,8 @@ std::vector<DrawnCommand> windowCommands(const std::string& windowName) {
         if (command.UserCallback != nullptr || command.ElemCount == 0) {
             continue;
         }
-        DrawnCommand drawn{{{command.ClipRect.x, command.ClipRect.y}, {command.ClipRect.z, command.ClipRect.w}}, {}};
+        DrawnCommand drawn{
+            {{command.ClipRect.x, command.ClipRect.y}, {command.ClipRect.z, command.ClipRect.w}}, {}};
         std::vector<bool> taken(static_cast<std::size_t>(list.VtxBuffer.Size), false);
         for (unsigned int element = 0; element < command.ElemCount; ++element) {
             const unsigned int vertex =

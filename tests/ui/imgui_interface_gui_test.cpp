@@ -38,7 +38,9 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 
 // A colour laid over another with an alpha.
 Rgb over(Rgb top, float alpha, Rgb below) {
-    const auto mix = [alpha](int a, int b) { return static_cast<int>(a * alpha + b * (1.0f - alpha) + 0.5f); };
+    const auto mix = [alpha](int a, int b) {
+        return static_cast<int>(a * alpha + b * (1.0f - alpha) + 0.5f);
+    };
     return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b)};
 }
 
@@ -167,13 +169,16 @@ TEST_F(ImguiInterfaceGuiTest, LobbyLoadingSettingsAndControlsLookAsDrawn) {
     interface().setWindowSize(1280, 720, false, false);
     frames(2);
     shot = shoot();
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1279, 0}, std::pair{0, 719}, std::pair{1279, 719}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{1279, 0}, std::pair{0, 719}, std::pair{1279, 719}}) {
         EXPECT_GT(shot.at(x, y).r, 200) << x << ", " << y << " " << shot.at(x, y);
     }
     int repeats = 0;
     for (int y = 10; y < 600; y += 37) {
         for (int x = 3; x < 1000; x += 41) {
-            repeats += shot.at(x, y).near(shot.at(x + 126, y), 6) && shot.at(x, y).near(shot.at(x, y + 153), 6) ? 1 : 0;
+            repeats +=
+                shot.at(x, y).near(shot.at(x + 126, y), 6) && shot.at(x, y).near(shot.at(x, y + 153), 6) ? 1
+                                                                                                         : 0;
         }
     }
     EXPECT_GT(repeats, 16 * 25 * 9 / 10) << "tiles every 126 by 153 pixels";

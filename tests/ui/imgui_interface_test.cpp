@@ -77,7 +77,8 @@ TEST_F(ImguiInterfaceTest, AStartWithoutSettingsWritesTheDefaultsAndOpensTheLobb
 }
 
 TEST_F(ImguiInterfaceTest, ASavedFileIsRepairedAtStartAndAppliedOnTheMatchScreen) {
-    std::ofstream(runFolderFile("igs.cfg")) << "width=1600\r\nspeed=2\nheight=900\nfidelity=../data/highhighhigh.render";
+    std::ofstream(runFolderFile("igs.cfg"))
+        << "width=1600\r\nspeed=2\nheight=900\nfidelity=../data/highhighhigh.render";
     makeInterface();
     EXPECT_EQ(fileText(runFolderFile("igs.cfg")),
               "height=900\nwidth=1600\nfullscreen=false\nfidelity=../data/highhighhigh.render\n");
@@ -88,7 +89,8 @@ TEST_F(ImguiInterfaceTest, ASavedFileIsRepairedAtStartAndAppliedOnTheMatchScreen
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "setScreen, screenID <3>\n");
     EXPECT_EQ(view.screenIds, (std::vector<int>{3}));
     expectWindow({160, 121}, {1600, 900}, false);
-    EXPECT_TRUE(engine::Render::getSettingsPath().ends_with("/highhighhigh.render")) << engine::Render::getSettingsPath();
+    EXPECT_TRUE(engine::Render::getSettingsPath().ends_with("/highhighhigh.render"))
+        << engine::Render::getSettingsPath();
 
     view.userName = "";
     interface->setScreen(ImguiInterface::kLobbyScreen);
@@ -207,9 +209,10 @@ TEST_F(ImguiInterfaceTest, EquippedSkillsGiveTheirRangesAndASlotPastTheLoadoutCh
     interface->serverEquipSkill(2, SkillRecord::make(0, 0, 0, 1));
     interface->serverEquipSkill(3, SkillRecord::make(5, 5, 4, 2));
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("server equip skill to slot <1>\nCOMMAND_EQUIP_SKILL, slotIndex <1> colorIndex <3> "
-                           "amountIndex <2> rangeIndex <1> typeIndex <4>\n"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find("server equip skill to slot <1>\nCOMMAND_EQUIP_SKILL, slotIndex <1> colorIndex <3> "
+                     "amountIndex <2> rangeIndex <1> typeIndex <4>\n"),
+        std::string::npos)
         << printed;
     EXPECT_NE(printed.find("server equip skill to slot <3>\n"), std::string::npos) << printed;
     // The spiral counts its range in turns.
@@ -232,9 +235,21 @@ struct ScreenCase {
 
 TEST_F(ImguiInterfaceTest, EachStateDrawsItsWindowsTopFirst) {
     const std::vector<ScreenCase> cases = {
-        {"lobby", 1, 1, false, false, -1, {"##lobby.play", "##lobby.tabs", "##lobby.skins"}, {"PLAY", "SKINS", "SKILLS"}},
+        {"lobby",
+         1,
+         1,
+         false,
+         false,
+         -1,
+         {"##lobby.play", "##lobby.tabs", "##lobby.skins"},
+         {"PLAY", "SKINS", "SKILLS"}},
         {"card reveal", 1, 1, true, false, -1, {"##lobby.booster"}, {"OPEN"}},
-        {"found game over a card reveal", 1, 3, true, false, -1,
+        {"found game over a card reveal",
+         1,
+         3,
+         true,
+         false,
+         -1,
          {"##lobby.gamefound", "##lobby.play", "##lobby.tabs", "##lobby.skins"},
          {"PLAY", "SKINS", "SKILLS", "GAME FOUND", "ACCEPT", "REJECT"}},
         {"loading", 3, 7, false, false, -1, {"##match.loading"}, {}},
@@ -327,8 +342,8 @@ struct PlayCase {
 
 TEST_F(ImguiInterfaceTest, OnlyAPlayerInNoOneElsesGroupCanQueueAndLeaveTheQueue) {
     const std::vector<PlayCase> cases = {
-        {1, false, false, "PLAY", {0}},   {1, true, false, "PLAY", {}},     {1, false, true, "PLAY", {}},
-        {2, false, false, "CANCEL", {1}}, {2, true, false, "PLAY", {}},     {4, false, false, "PLAY", {}},
+        {1, false, false, "PLAY", {0}},   {1, true, false, "PLAY", {}}, {1, false, true, "PLAY", {}},
+        {2, false, false, "CANCEL", {1}}, {2, true, false, "PLAY", {}}, {4, false, false, "PLAY", {}},
         {0, false, false, "PLAY", {}},
     };
     for (const PlayCase& c : cases) {
@@ -482,7 +497,8 @@ TEST_F(ImguiInterfaceTest, TheTenIconsAreLoadedInOrderWithLinearFiltering) {
             << pictures[i];
     }
     // Distinct pictures, so the comparison tells them apart.
-    EXPECT_NE(std::memcmp(icons[1]->getPixels().getPixels(), icons[5]->getPixels().getPixels(), 64 * 64 * 4), 0);
+    EXPECT_NE(std::memcmp(icons[1]->getPixels().getPixels(), icons[5]->getPixels().getPixels(), 64 * 64 * 4),
+              0);
 }
 
 TEST_F(ImguiInterfaceTest, AScrolledGridKeepsItsScrollWhenGameFoundAppears) {

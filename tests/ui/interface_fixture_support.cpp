@@ -47,7 +47,8 @@ void InterfaceTest::SetUp() {
     // Park the mouse in a corner no window uses, so nothing of an earlier test stays hovered.
     logic_.interface = nullptr;
     logic_.gui = nullptr;
-    engine::testing::moveMouse(engine::WindowManager::getMainWindow()->getClientPosition() + engine::ivec2(1279, 719));
+    engine::testing::moveMouse(engine::WindowManager::getMainWindow()->getClientPosition() +
+                               engine::ivec2(1279, 719));
     engine::testing::stepFrames(2);
 }
 
@@ -85,7 +86,8 @@ void InterfaceTest::frames(int count, int elapsedMs) {
 
 void InterfaceTest::moveMouseTo(ImVec2 displayPoint) {
     const engine::ivec2 client = engine::WindowManager::getMainWindow()->getClientPosition();
-    engine::testing::moveMouse(client + engine::ivec2(static_cast<int>(displayPoint.x), static_cast<int>(displayPoint.y)));
+    engine::testing::moveMouse(
+        client + engine::ivec2(static_cast<int>(displayPoint.x), static_cast<int>(displayPoint.y)));
 }
 
 GuiFrame InterfaceTest::click(ImVec2 displayPoint) {

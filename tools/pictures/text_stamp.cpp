@@ -7,7 +7,8 @@
 TextStamp::TextStamp(const std::string& fontPath) {
     std::ifstream file(fontPath, std::ios::binary);
     data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    loaded_ = !data_.empty() && stbtt_InitFont(&font_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)) != 0;
+    loaded_ = !data_.empty() &&
+              stbtt_InitFont(&font_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)) != 0;
 }
 
 float TextStamp::width(const std::string& text, float pixels) const {
