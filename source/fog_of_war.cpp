@@ -151,7 +151,8 @@ void FogOfWar::publishImage(engine::ImagePtr image, bool withGrids) {
 }
 
 void FogOfWar::setFogOfWarUpscaled(int ms) {
-    if (!isEnabled() || !fogImage) {
+    // The grids and the working image belong to the thread once it runs.
+    if (!isEnabled() || !fogImage || fogThread.joinable()) {
         return;
     }
     const FogClock::time_point start = FogClock::now();

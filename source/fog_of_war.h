@@ -64,7 +64,8 @@ class FogOfWar {
                          const std::vector<std::string>& layers);
     // Main thread, every frame: the newest finished image onto the material.
     void applyFogOfWarImage();
-    // Main thread: one fade pass over every fine cell, published as the next image.
+    // Main thread, before the thread starts: one fade pass over every fine cell, published as the
+    // next image.
     void setFogOfWarUpscaled(int ms);
     // Main thread: a single-step fade of the coarse grid the thread last published, into a
     // separate 32 x 1024 image shown on the material (and on the debug sprite when set).

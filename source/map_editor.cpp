@@ -111,6 +111,12 @@ int MapEditor::mirroredRotation(const VoxelRecord& record) const {
     return rotations[static_cast<std::size_t>(record.rotation)];
 }
 
+void MapEditor::parkPreview() {
+    if (brushPreview) {
+        brushPreview->setWorldPosition(toEngine(swapUpAxis(map.getParkingPoint())));
+    }
+}
+
 bool MapEditor::isVoxelHit(const engine::NodePtr& hitObject) const {
     if (!hitObject) {
         return false;
@@ -125,8 +131,10 @@ bool MapEditor::snapToMarker(Vec3f& buildPoint) {
     const Vec3i cell = map.worldToGrid(swapUpAxis(buildPoint));
     const auto snap = [&](const BuildMarker& marker, const engine::vec3& scale, float drop) {
         const Vec3f centre = map.gridToWorld(marker.cell);
-        brushPreview->setScale(scale);
-        brushPreview->setWorldPosition({centre.x, centre.z, centre.y - drop});
+        if (brushPreview) {
+            brushPreview->setScale(scale);
+            brushPreview->setWorldPosition({centre.x, centre.z, centre.y - drop});
+        }
         buildPoint = swapUpAxis(centre);
     };
     for (const BuildMarker& marker : coreMarkers) {
@@ -153,7 +161,7 @@ void MapEditor::place(const Vec3f& buildPoint, const engine::NodePtr& hitObject,
     lastBuildPoint = buildPoint;
     placementArmed = false;
     if (deleting) {
-        brushPreview->setWorldPosition(toEngine(swapUpAxis(map.getParkingPoint())));
+        parkPreview();
     }
     game.sendBuild(swapUpAxis(buildPoint), brushVoxel, deleting);
     lastBuildCursor = pointer.cursor;
@@ -171,13 +179,10 @@ void MapEditor::place(const Vec3f& buildPoint, const engine::NodePtr& hitObject,
 
 void MapEditor::updateBuildIndicator(const Vec3f& point, const engine::NodePtr& hitObject,
                                      const EditorPointer& pointer) {
-    if (!brushPreview) {
-        return;
-    }
     const bool deleting = bridge::isVoxelEmpty(brushVoxel);
     // The delete brush acts on voxels only; the canvas and entities are not cells to empty.
     if (deleting && !isVoxelHit(hitObject)) {
-        brushPreview->setWorldPosition(toEngine(swapUpAxis(map.getParkingPoint())));
+        parkPreview();
         return;
     }
     Vec3f p = cellCentre(point);
@@ -193,8 +198,10 @@ void MapEditor::updateBuildIndicator(const Vec3f& point, const engine::NodePtr& 
     if (p.z < 0.0f || !placementArmed) {
         return;
     }
-    brushPreview->setWorldPosition(toEngine(p));
-    brushPreview->setScale(engine::vec3(kPreviewScale));
+    if (brushPreview) {
+        brushPreview->setWorldPosition(toEngine(p));
+        brushPreview->setScale(engine::vec3(kPreviewScale));
+    }
     if (deleting) {
         snapToMarker(p);
     }

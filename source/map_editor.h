@@ -81,10 +81,11 @@ class MapEditor {
     Vec3f cellCentre(const Vec3f& point) const;
 
   private:
-    // Marker snapping of the delete brush: moves the preview over the marker's footprint and
-    // returns the marker cell's centre (engine axes), or false when the cell is no marker's.
+    // Marker snapping of the delete brush: over a marker's footprint the preview covers it and
+    // the build point becomes the marker cell's centre (engine axes); false off every footprint.
     bool snapToMarker(Vec3f& buildPoint);
     bool isVoxelHit(const engine::NodePtr& hitObject) const;
+    void parkPreview();
     void place(const Vec3f& buildPoint, const engine::NodePtr& hitObject, const EditorPointer& pointer,
                bool deleting);
 
