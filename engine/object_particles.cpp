@@ -11,10 +11,11 @@ float orDefault(float value, float fallback) {
     return std::isfinite(value) && value >= 0.0f ? value : fallback;
 }
 
-// Every live effect, for the frame's step; each removes itself when destroyed.
+// Every live effect, for the frame's step; each removes itself when destroyed. Never freed, so
+// that an effect outliving the other statics at exit still finds it.
 std::vector<ObjectParticles*>& registry() {
-    static std::vector<ObjectParticles*> effects;
-    return effects;
+    static auto* effects = new std::vector<ObjectParticles*>();
+    return *effects;
 }
 
 // Each effect gets the next seed, so runs repeat exactly and clones scatter differently.

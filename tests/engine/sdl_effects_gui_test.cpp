@@ -92,13 +92,13 @@ TEST_F(SdlEffectsTest, ParticlesShowTheEmitterColourUntilDisabled) {
 }
 
 TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
-    // Left half (small x) opaque yellow, right half clear.
+    // Yellow, opaque in the left half (small x) and clear in the right one.
     const ImagePtr image = Image::create();
     ASSERT_TRUE(image->create3D(8, 8, 8, Image::FORMAT_RGBA8));
     for (int z = 0; z < 8; ++z) {
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                image->set3D(x, y, z, {255, 255, 0, 255});
+            for (int x = 0; x < 8; ++x) {
+                image->set3D(x, y, z, {255, 255, 0, static_cast<uint8_t>(x < 4 ? 255 : 0)});
             }
         }
     }
@@ -124,6 +124,14 @@ TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
     // Colour times texel: yellow x (1, 0.5, 1) is orange.
     EXPECT_TRUE(left.near({255, 128, 0}, 30)) << left;
     EXPECT_TRUE(right.near(kBackground, 4)) << right;
+
+    // From inside the box, in its clear half, the march starts at the camera: rays to the left
+    // reach the opaque half, rays to the right stay clear.
+    camera_->setWorldPosition({0.3f, -1.0f, 0});
+    frame();
+    EXPECT_TRUE(at(kWindow.x / 2 - 100, kWindow.y / 2).near({255, 128, 0}, 30)) << at(kWindow.x / 2 - 100, kWindow.y / 2);
+    EXPECT_TRUE(at(kWindow.x / 2 + 60, kWindow.y / 2).near(kBackground, 4)) << at(kWindow.x / 2 + 60, kWindow.y / 2);
+    camera_->setWorldPosition({0, -6, 0});
 
     // An opaque cube in front of the left half hides it: the box is depth-tested.
     const MeshPtr mesh = Mesh::create();
