@@ -7,6 +7,9 @@
 namespace engine {
 namespace {
 
+// Settings come from node files: one effect never holds more than this many particles.
+constexpr float kMaxParticlesPerEffect = 65536.0f;
+
 float orDefault(float value, float fallback) {
     return std::isfinite(value) && value >= 0.0f ? value : fallback;
 }
@@ -59,8 +62,9 @@ int ObjectParticles::getMaxParticles() const {
     if (!(product > 0.0f)) {
         return 0;
     }
-    // A small tolerance so that 40 per s x 0.3 s allows 12, not 11.
-    return std::max(1, static_cast<int>(std::min(product + 1.0e-3f, 1.0e6f)));
+    // A small tolerance so that 40 per s x 0.3 s allows 12, not 11. Below 1 the emitter can
+    // still have one particle alive at a time.
+    return std::max(1, static_cast<int>(std::min(product + 1.0e-3f, kMaxParticlesPerEffect)));
 }
 
 vec4 ObjectParticles::getParticleColor(const Particle& particle) const {
@@ -92,7 +96,7 @@ void ObjectParticles::update(float seconds) {
         return;
     }
     pendingEmission_ += settings_.spawnRate * step;
-    const auto owed = static_cast<int>(std::min(std::floor(pendingEmission_), 1.0e6f));
+    const auto owed = static_cast<int>(std::min(std::floor(pendingEmission_), kMaxParticlesPerEffect));
     pendingEmission_ -= static_cast<float>(owed);
     emit(std::min(owed, room), from, here, step);
 }

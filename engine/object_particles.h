@@ -41,7 +41,8 @@ class ObjectParticles : public Object {
     void setEmitterEnabled(bool enabled) { emitterEnabled_ = enabled; }
     bool isEmitterEnabled() const { return emitterEnabled_; }
 
-    // rate x life, rounded down, and at least one while the emitter can emit at all.
+    // rate x life, rounded down, at least one while the emitter can emit at all, and at most
+    // 65,536.
     int getMaxParticles() const;
     int getNumParticles() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& getParticles() const { return particles_; }

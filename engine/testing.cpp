@@ -21,7 +21,8 @@ std::optional<sdl::SdlEventInjector> windowInput() {
     return sdl::SdlEventInjector(static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend()).devices().window());
 }
 
-// Before a start the input goes straight into the input layer.
+// Headless: queued for the next frame's pump; in the window: a call on SDL's queue; before a
+// start: straight into the input layer.
 void deliver(std::function<void()> event) {
     if (Engine::get() != nullptr && Engine::get()->getOptions().headless) {
         backend().queueInput(std::move(event));
