@@ -18,7 +18,8 @@ std::optional<sdl::SdlEventInjector> windowInput() {
     if (Engine::get() == nullptr || Engine::get()->getOptions().headless) {
         return std::nullopt;
     }
-    return sdl::SdlEventInjector(static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend()).devices().window());
+    auto& sdlBackend = static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend());
+    return sdl::SdlEventInjector(sdlBackend.devices().window());
 }
 
 // Headless: queued for the next frame's pump; in the window: a call on SDL's queue; before a
@@ -70,6 +71,9 @@ bool startSdl(const std::string& dataFolder, const std::vector<std::string>& arg
 }
 
 void stop() {
+    if (windowInput()) {
+        sdl::SdlEventInjector::dropPendingCalls();
+    }
     Engine::shutdown();
     World::clear();
     InputFeed::reset();

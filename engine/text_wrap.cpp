@@ -4,7 +4,8 @@ namespace engine {
 namespace {
 
 void wrapParagraph(std::string_view paragraph, float maxWidth,
-                   const std::function<float(std::string_view)>& measure, std::vector<std::string_view>& lines) {
+                   const std::function<float(std::string_view)>& measure,
+                   std::vector<std::string_view>& lines) {
     if (!(maxWidth > 0.0f)) {
         lines.push_back(paragraph);
         return;
@@ -50,8 +51,9 @@ std::vector<std::string_view> wrapText(std::string_view text, float maxWidth,
     size_t start = 0;
     while (true) {
         const size_t feed = text.find('\n', start);
-        wrapParagraph(text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start),
-                      maxWidth, measure, lines);
+        wrapParagraph(
+            text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start),
+            maxWidth, measure, lines);
         if (feed == std::string_view::npos) {
             return lines;
         }

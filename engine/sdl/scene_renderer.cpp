@@ -56,9 +56,10 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
     if (!glyphs_.isLoaded() || text.empty()) {
         return;
     }
-    const GpuMesh* mesh =
-        texts_.meshFor(owner, std::hash<std::string>()(text) * 31 + std::hash<float>()(wrapEms),
-                       [&](auto& vertices, auto& indices) { glyphs_.layout(text, wrapEms, vertices, indices); });
+    const uint64_t layoutKey = std::hash<std::string>()(text) * 31 + std::hash<float>()(wrapEms);
+    const GpuMesh* mesh = texts_.meshFor(owner, layoutKey, [&](auto& vertices, auto& indices) {
+        glyphs_.layout(text, wrapEms, vertices, indices);
+    });
     if (mesh == nullptr) {
         return;
     }

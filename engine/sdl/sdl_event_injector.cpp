@@ -64,7 +64,8 @@ void SdlEventInjector::text(std::string_view utf8) const {
     while (!utf8.empty()) {
         size_t length = std::min(utf8.size(), kRoom);
         // Back off continuation bytes so that no character is cut in two.
-        while (length < utf8.size() && length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
+        while (length < utf8.size() && length > 0 &&
+               (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
             --length;
         }
         SDL_Event event{};
@@ -90,9 +91,17 @@ bool SdlEventInjector::runCall(const SDL_Event& event) {
     if (event.type != callEventType()) {
         return false;
     }
-    const std::unique_ptr<std::function<void()>> action(static_cast<std::function<void()>*>(event.user.data1));
+    const std::unique_ptr<std::function<void()>> action(
+        static_cast<std::function<void()>*>(event.user.data1));
     (*action)();
     return true;
+}
+
+void SdlEventInjector::dropPendingCalls() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, callEventType(), callEventType()) == 1) {
+        delete static_cast<std::function<void()>*>(event.user.data1);
+    }
 }
 
 }  // namespace engine::sdl

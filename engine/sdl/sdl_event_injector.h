@@ -29,6 +29,8 @@ class SdlEventInjector {
 
     // The pump hands every event here first; true when it was a call made above.
     static bool runCall(const SDL_Event& event);
+    // Frees the calls still queued, before SDL shuts down and drops them.
+    static void dropPendingCalls();
 
   private:
     static Uint32 callEventType();

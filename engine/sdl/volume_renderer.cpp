@@ -4,8 +4,8 @@
 
 #include "engine/material.h"
 #include "engine/object_volume_box.h"
-#include "engine/sdl/gl_texture_cache.h"
 #include "engine/sdl/blended_pass.h"
+#include "engine/sdl/gl_texture_cache.h"
 #include "engine/sdl/matrix_uniform.h"
 
 namespace engine::sdl {

@@ -28,7 +28,8 @@ TEST_F(DataPathRecordTest, EveryResolvedPathIsRecordedWithWhetherItExisted) {
     const std::string root = fixtureData();
     const auto paths = engine::testing::resolvedDataPaths();
     const auto has = [&](const std::string& name, bool existed) {
-        return std::count(paths.begin(), paths.end(), engine::DataFolder::ResolvedPath{root + "/" + name, existed});
+        return std::count(paths.begin(), paths.end(),
+                          engine::DataFolder::ResolvedPath{root + "/" + name, existed});
     };
     EXPECT_EQ(has("holder.node", true), 1);
     EXPECT_EQ(has("no_such.mesh", false), 1);

@@ -27,15 +27,19 @@ void putLittleEndian(std::vector<char>& bytes, uint32_t value, int size) {
 std::vector<char> wavHeader(double seconds, bool extraChunk) {
     const uint32_t byteRate = 16000;
     std::vector<char> bytes;
-    for (char c : std::string("RIFF")) bytes.push_back(c);
+    for (char c : std::string("RIFF"))
+        bytes.push_back(c);
     putLittleEndian(bytes, 0, 4);
-    for (char c : std::string("WAVE")) bytes.push_back(c);
+    for (char c : std::string("WAVE"))
+        bytes.push_back(c);
     if (extraChunk) {
-        for (char c : std::string("LIST")) bytes.push_back(c);
+        for (char c : std::string("LIST"))
+            bytes.push_back(c);
         putLittleEndian(bytes, 3, 4);
         bytes.insert(bytes.end(), {'a', 'b', 'c', 0});  // padded to even
     }
-    for (char c : std::string("fmt ")) bytes.push_back(c);
+    for (char c : std::string("fmt "))
+        bytes.push_back(c);
     putLittleEndian(bytes, 16, 4);
     putLittleEndian(bytes, 1, 2);  // PCM
     putLittleEndian(bytes, 1, 2);  // mono
@@ -43,7 +47,8 @@ std::vector<char> wavHeader(double seconds, bool extraChunk) {
     putLittleEndian(bytes, byteRate, 4);
     putLittleEndian(bytes, 2, 2);
     putLittleEndian(bytes, 16, 2);
-    for (char c : std::string("data")) bytes.push_back(c);
+    for (char c : std::string("data"))
+        bytes.push_back(c);
     putLittleEndian(bytes, static_cast<uint32_t>(seconds * byteRate), 4);
     return bytes;
 }
@@ -78,9 +83,10 @@ TEST_F(HeadlessSoundTest, HeaderGivesTheLength) {
     EXPECT_DOUBLE_EQ(engine::readWavSeconds(write("b.wav", wavHeader(2.0, true))).value_or(-1.0), 2.0);
     std::vector<char> noRate = wavHeader(1.0, false);
     std::fill(noRate.begin() + 28, noRate.begin() + 32, 0);  // byte rate 0
-    const std::vector<std::string> unreadable = {write("c.wav", noRate), write("d.wav", {'R', 'I', 'F', 'F'}),
-                                                 write("e.mp3", std::vector<char>(64, 'x')),
-                                                 (std::filesystem::path(fixtureData()) / "missing.wav").string()};
+    const std::vector<std::string> unreadable = {
+        write("c.wav", noRate), write("d.wav", {'R', 'I', 'F', 'F'}),
+        write("e.mp3", std::vector<char>(64, 'x')),
+        (std::filesystem::path(fixtureData()) / "missing.wav").string()};
     for (const std::string& path : unreadable) {
         EXPECT_FALSE(engine::readWavSeconds(path).has_value()) << path;
     }

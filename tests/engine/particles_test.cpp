@@ -38,12 +38,9 @@ TEST_F(ParticlesTest, AliveCountStaysWithinRateTimesLifeForAnyFrameLength) {
         int bound;
     };
     const Case cases[] = {
-        {40.0f, 0.3f, 1.0 / 60.0, 12},
-        {150.0f, 0.25f, 1.0 / 60.0, 37},
-        {150.0f, 0.25f, 1.0 / 7.0, 37},
-        {10.0f, 1.0f, 10.0, 10},  // one long frame must not flood the effect
-        {2.0f, 0.2f, 1.0 / 60.0, 1},
-        {1.0e9f, 1.0f, 0.5, 65536},  // a node file's absurd rate is capped
+        {40.0f, 0.3f, 1.0 / 60.0, 12},  {150.0f, 0.25f, 1.0 / 60.0, 37},
+        {150.0f, 0.25f, 1.0 / 7.0, 37}, {10.0f, 1.0f, 10.0, 10},  // one long frame must not flood the effect
+        {2.0f, 0.2f, 1.0 / 60.0, 1},    {1.0e9f, 1.0f, 0.5, 65536},  // a node file's absurd rate is capped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << "/s x " << c.life << " s, frames of " << c.frame);

@@ -14,7 +14,8 @@
 struct Rgb {
     int r, g, b;
     bool near(Rgb o, int tolerance) const {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
     }
 };
 

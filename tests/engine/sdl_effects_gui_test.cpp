@@ -39,10 +39,12 @@ class SdlEffectsTest : public ::testing::Test {
         const EngineWindowViewportPtr window = makePtr<EngineWindowViewport>();
         window->setClientSize(kWindow);
         WindowManager::setMainWindow(window);
-        shotPath_ = (std::filesystem::temp_directory_path() / ("sdl_effects_" + std::to_string(getpid()) + ".png"))
-                        .string();
+        shotPath_ =
+            (std::filesystem::temp_directory_path() / ("sdl_effects_" + std::to_string(getpid()) + ".png"))
+                .string();
         // With a limit of one frame every frame counts as the last, so each writes the picture.
-        ASSERT_TRUE(engine::testing::startSdl(BRACKWATER_DATA_DIR, {"--frames", "1", "--screenshot", shotPath_}));
+        ASSERT_TRUE(
+            engine::testing::startSdl(BRACKWATER_DATA_DIR, {"--frames", "1", "--screenshot", shotPath_}));
         World::clear();  // the shipped world's nodes would stand in the picture
         camera_ = PlayerSpectator::create();
         camera_->setWorldPosition({0, -6, 0});
@@ -60,7 +62,9 @@ class SdlEffectsTest : public ::testing::Test {
         shot_.load(shotPath_, kWindow);
     }
     Rgb at(int x, int y) const { return shot_.at(x, y); }
-    int countNear(Rgb colour, int tolerance) const { return shot_.countNear(colour, tolerance, 0, kWindow.x); }
+    int countNear(Rgb colour, int tolerance) const {
+        return shot_.countNear(colour, tolerance, 0, kWindow.x);
+    }
 
     std::string shotPath_;
     PlayerSpectatorPtr camera_;
@@ -129,8 +133,10 @@ TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
     // reach the opaque half, rays to the right stay clear.
     camera_->setWorldPosition({0.3f, -1.0f, 0});
     frame();
-    EXPECT_TRUE(at(kWindow.x / 2 - 100, kWindow.y / 2).near({255, 128, 0}, 30)) << at(kWindow.x / 2 - 100, kWindow.y / 2);
-    EXPECT_TRUE(at(kWindow.x / 2 + 60, kWindow.y / 2).near(kBackground, 4)) << at(kWindow.x / 2 + 60, kWindow.y / 2);
+    EXPECT_TRUE(at(kWindow.x / 2 - 100, kWindow.y / 2).near({255, 128, 0}, 30))
+        << at(kWindow.x / 2 - 100, kWindow.y / 2);
+    EXPECT_TRUE(at(kWindow.x / 2 + 60, kWindow.y / 2).near(kBackground, 4))
+        << at(kWindow.x / 2 + 60, kWindow.y / 2);
     camera_->setWorldPosition({0, -6, 0});
 
     // An opaque cube in front of the left half hides it: the box is depth-tested.
@@ -176,11 +182,13 @@ TEST_F(SdlEffectsTest, WrappedTextRunsOnMoreLinesWithinItsWidth) {
     const std::vector<int> wrapped = extent();
     ASSERT_GT(wrapped[0], 0);
     EXPECT_LT(wrapped[0], line[0] * 2 / 3);
-    EXPECT_GT(wrapped[1], line[1] * 3);  // at least four lines of the five words' worth
+    EXPECT_GT(wrapped[1], line[1] * 3);   // at least four lines of the five words' worth
     EXPECT_NEAR(wrapped[2], line[2], 3);  // lines start at the same left edge
 }
 
-TEST_F(SdlEffectsTest, TestingInputTravelsAsSdlEvents) {
+// One input script for both kinds of run: in the window it travels as SDL events through the
+// event pump, headless through the backend's queue.
+void driveInputScript() {
     engine::testing::stepFrame();  // takes what the window system queued on its own at mapping
     const ivec2 client = WindowManager::getMainWindow()->getClientPosition();
     engine::testing::pressKey(Input::KEY_A);
@@ -211,6 +219,16 @@ TEST_F(SdlEffectsTest, TestingInputTravelsAsSdlEvents) {
     engine::testing::stepFrame();
     EXPECT_FALSE(Input::isKeyDown(Input::KEY_A));
     EXPECT_FALSE(Input::isMouseButtonDown(Input::MOUSE_BUTTON_LEFT));
+}
+
+TEST_F(SdlEffectsTest, TestingInputTravelsAsSdlEvents) {
+    driveInputScript();
+}
+
+TEST(TestingScriptTest, TheSameScriptDrivesAHeadlessRun) {
+    ASSERT_TRUE(engine::testing::startHeadless(BRACKWATER_DATA_DIR));
+    driveInputScript();
+    engine::testing::stop();
 }
 
 }  // namespace

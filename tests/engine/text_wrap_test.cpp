@@ -31,12 +31,12 @@ TEST(TextWrapTest, WordsWrapOntoLinesWithinTheWidth) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"deal two damage", 0.0f, {"deal two damage"}},                   // no width: one line
-        {"deal two damage", 4.0f, {"deal two", "damage"}},                // "deal two" is exactly 4
+        {"deal two damage", 0.0f, {"deal two damage"}},     // no width: one line
+        {"deal two damage", 4.0f, {"deal two", "damage"}},  // "deal two" is exactly 4
         {"deal two damage", 3.5f, {"deal", "two", "damage"}},
-        {"  spaced   out  ", 3.0f, {"spaced", "out"}},                    // outer spaces go
-        {"a unbreakableword b", 2.0f, {"a", "unbreakableword", "b"}},     // too long stays whole
-        {"one\ntwo three", 10.0f, {"one", "two three"}},                  // feeds still break
+        {"  spaced   out  ", 3.0f, {"spaced", "out"}},                 // outer spaces go
+        {"a unbreakableword b", 2.0f, {"a", "unbreakableword", "b"}},  // too long stays whole
+        {"one\ntwo three", 10.0f, {"one", "two three"}},               // feeds still break
         {"one\n\ntwo", 10.0f, {"one", "", "two"}},
         {"", 2.0f, {""}},
     };
