@@ -13,6 +13,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr GLint kVolumeUnit = 0;
+constexpr GLint kSceneDepthUnit = 1;
 
 const char* const kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -32,6 +33,11 @@ void main() {
 const char* const kFragmentSource = R"(#version 330 core
 in vec3 v_local;
 uniform sampler3D u_volume;
+uniform sampler2D u_sceneDepth;
+uniform bool u_hasSceneDepth;
+uniform vec2 u_depthOrigin;
+uniform vec2 u_depthSize;
+uniform mat4 u_clipToLocal;
 uniform vec4 u_colour;
 uniform vec3 u_cameraLocal;
 uniform float u_texels;
@@ -52,6 +58,15 @@ void main() {
     float first = enter > 0.0 ? enter : leave;
     if (abs(fragmentDistance - first) > 1e-3 * (1.0 + first)) {
         discard;
+    }
+    // The march ends where the ray meets the scene's surfaces.
+    if (u_hasSceneDepth) {
+        vec2 uv = (gl_FragCoord.xy - u_depthOrigin) / u_depthSize;
+        float depth = texture(u_sceneDepth, uv).r;
+        if (depth < 1.0) {
+            vec4 surface = u_clipToLocal * vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
+            leave = min(leave, dot(surface.xyz / surface.w - u_cameraLocal, direction));
+        }
     }
     float t = max(enter, 0.0) + 0.5 * kStep;
     // A texel's alpha is its opacity over one texel's length, whatever the step.
@@ -82,8 +97,13 @@ bool VolumeRenderer::build() {
     colour_ = program_.uniform("u_colour");
     cameraLocal_ = program_.uniform("u_cameraLocal");
     texels_ = program_.uniform("u_texels");
+    clipToLocal_ = program_.uniform("u_clipToLocal");
+    hasSceneDepth_ = program_.uniform("u_hasSceneDepth");
+    depthOrigin_ = program_.uniform("u_depthOrigin");
+    depthSize_ = program_.uniform("u_depthSize");
     program_.use();
     glUniform1i(program_.uniform("u_volume"), kVolumeUnit);
+    glUniform1i(program_.uniform("u_sceneDepth"), kSceneDepthUnit);
 
     std::vector<float> corners;
     for (int corner = 0; corner < 8; ++corner) {
@@ -115,15 +135,26 @@ bool VolumeRenderer::add(const ObjectVolumeBox& box, GlTextureCache& textures) {
 
 void VolumeRenderer::draw(const mat4& view, const mat4& projection, const vec3& cameraPosition) {
     if (!volumes_.empty()) {
+        const GLuint sceneDepth = sceneDepth_.capture();
         program_.use();
         setMatrixUniform(view_, view);
         setMatrixUniform(projection_, projection);
+        glUniform1i(hasSceneDepth_, sceneDepth != 0 ? 1 : 0);
+        glUniform2f(depthOrigin_, static_cast<float>(sceneDepth_.origin().x),
+                    static_cast<float>(sceneDepth_.origin().y));
+        glUniform2f(depthSize_, static_cast<float>(sceneDepth_.size().x),
+                    static_cast<float>(sceneDepth_.size().y));
+        glActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth);
         beginBlendedPass(GL_ONE);
         glActiveTexture(GL_TEXTURE0 + kVolumeUnit);
         cube_.bind();
+        const mat4 clipToWorld = (projection * view).inverse();
         for (const Volume& volume : volumes_) {
+            const mat4 worldToLocal = volume.box.inverse();
             setMatrixUniform(world_, volume.box);
-            const vec3 camera = volume.box.inverse().transformPoint(cameraPosition);
+            setMatrixUniform(clipToLocal_, worldToLocal * clipToWorld);
+            const vec3 camera = worldToLocal.transformPoint(cameraPosition);
             glUniform3f(cameraLocal_, camera.x, camera.y, camera.z);
             glUniform4f(colour_, volume.colour.x, volume.colour.y, volume.colour.z, volume.colour.w);
             glUniform1f(texels_, static_cast<float>(volume.texels));
@@ -131,6 +162,9 @@ void VolumeRenderer::draw(const mat4& view, const mat4& projection, const vec3& 
             cube_.draw(GL_TRIANGLES, 0, 0, 36, 1);
         }
         glBindTexture(GL_TEXTURE_3D, 0);
+        glActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
         endBlendedPass();
     }
     volumes_.clear();

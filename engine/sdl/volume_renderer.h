@@ -6,6 +6,7 @@
 #include "engine/mat4.h"
 #include "engine/sdl/gl_program.h"
 #include "engine/sdl/gpu_stream_mesh.h"
+#include "engine/sdl/scene_depth_copy.h"
 #include "engine/vec4.h"
 
 namespace engine {
@@ -18,8 +19,8 @@ class GlTextureCache;
 
 // Draws volume boxes by marching the view ray through each box's 3D texture in fixed steps:
 // each sample is the colour times the texel, composited front to back. The box's nearest face
-// is depth-tested against the scene; the texture runs u along x, v along y and w along z from
-// the box's minimum corner.
+// is depth-tested against the scene, and the march stops at the scene's surfaces inside the
+// box. The texture runs u along x, v along y and w along z from the box's minimum corner.
 class VolumeRenderer {
   public:
     bool build();
@@ -46,6 +47,11 @@ class VolumeRenderer {
     GLint colour_ = -1;
     GLint cameraLocal_ = -1;
     GLint texels_ = -1;
+    GLint clipToLocal_ = -1;
+    GLint hasSceneDepth_ = -1;
+    GLint depthOrigin_ = -1;
+    GLint depthSize_ = -1;
+    SceneDepthCopy sceneDepth_;
     GpuStreamMesh cube_;
     std::vector<Volume> volumes_;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/object_text.h"
 #include "engine/object_volume_box.h"
 #include "engine/player_spectator.h"
+#include "engine/render_preset.h"
 #include "engine/testing.h"
 #include "engine/window_manager.h"
 #include "engine/world.h"
@@ -66,6 +68,38 @@ class SdlEffectsTest : public ::testing::Test {
         return shot_.countNear(colour, tolerance, 0, kWindow.x);
     }
 
+    // An 8 x 8 x 8 yellow volume whose alpha depends on the texel's x.
+    static ImagePtr yellowVolume(uint8_t (*alphaAt)(int x)) {
+        const ImagePtr image = Image::create();
+        image->create3D(8, 8, 8, Image::FORMAT_RGBA8);
+        for (int z = 0; z < 8; ++z) {
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    image->set3D(x, y, z, {255, 255, 0, alphaAt(x)});
+                }
+            }
+        }
+        return image;
+    }
+    // A box of edge 3 at the origin drawn by a volume material, which the caller gets to fill.
+    static MaterialPtr volumeBox() {
+        const MaterialPtr fog = Material::create("fog");
+        fog->setKind(Material::KIND_VOLUME);
+        const ObjectVolumeBoxPtr box = ObjectVolumeBox::create(vec3(3.0f));
+        box->setMaterial(fog, 0);
+        return fog;
+    }
+    static ObjectMeshStaticPtr blueCube(const vec3& position) {
+        const MeshPtr mesh = Mesh::create();
+        mesh->addBoxSurface("box", vec3(1.0f));
+        const ObjectMeshStaticPtr cube = ObjectMeshStatic::create(mesh);
+        const MaterialPtr blue = Material::create("blue");
+        blue->setParameterColor("albedo_color", {0, 0, 1, 1});
+        cube->setMaterial(blue, 0);
+        cube->setWorldPosition(position);
+        return cube;
+    }
+
     std::string shotPath_;
     PlayerSpectatorPtr camera_;
     Screenshot shot_;
@@ -96,21 +130,8 @@ TEST_F(SdlEffectsTest, ParticlesShowTheEmitterColourUntilDisabled) {
 }
 
 TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
-    // Yellow, opaque in the left half (small x) and clear in the right one.
-    const ImagePtr image = Image::create();
-    ASSERT_TRUE(image->create3D(8, 8, 8, Image::FORMAT_RGBA8));
-    for (int z = 0; z < 8; ++z) {
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                image->set3D(x, y, z, {255, 255, 0, static_cast<uint8_t>(x < 4 ? 255 : 0)});
-            }
-        }
-    }
-    const MaterialPtr fog = Material::create("fog");
-    fog->setKind(Material::KIND_VOLUME);
+    const MaterialPtr fog = volumeBox();
     fog->setParameterColor("albedo_color", {1.0f, 0.5f, 1.0f, 1.0f});
-    const ObjectVolumeBoxPtr box = ObjectVolumeBox::create(vec3(3.0f));
-    box->setMaterial(fog, 0);
 
     // Without a 3D image the box draws nothing.
     fog->setTextureImage(0, [] {
@@ -121,7 +142,8 @@ TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
     frame();
     EXPECT_TRUE(at(kWindow.x / 2 - 30, kWindow.y / 2).near(kBackground, 2));
 
-    fog->setTextureImage(0, image);
+    // Opaque in the left half (small x), clear in the right one.
+    fog->setTextureImage(0, yellowVolume([](int x) -> uint8_t { return x < 4 ? 255 : 0; }));
     frame();
     const Rgb left = at(kWindow.x / 2 - 30, kWindow.y / 2);
     const Rgb right = at(kWindow.x / 2 + 30, kWindow.y / 2);
@@ -140,17 +162,35 @@ TEST_F(SdlEffectsTest, VolumeBoxSamplesIts3DTextureAlongTheViewRay) {
     camera_->setWorldPosition({0, -6, 0});
 
     // An opaque cube in front of the left half hides it: the box is depth-tested.
-    const MeshPtr mesh = Mesh::create();
-    mesh->addBoxSurface("box", vec3(1.0f));
-    const ObjectMeshStaticPtr cube = ObjectMeshStatic::create(mesh);
-    const MaterialPtr blue = Material::create("blue");
-    blue->setParameterColor("albedo_color", {0, 0, 1, 1});
-    cube->setMaterial(blue, 0);
-    cube->setWorldPosition({-0.55f, -3.0f, 0.0f});
+    const ObjectMeshStaticPtr cube = blueCube({-0.55f, -3.0f, 0.0f});
     frame();
     const Rgb hidden = at(kWindow.x / 2 - 30, kWindow.y / 2);
     EXPECT_LT(hidden.r, 40) << hidden;
     EXPECT_GT(hidden.b, 60) << hidden;
+}
+
+TEST_F(SdlEffectsTest, TheMarchStopsAtSurfacesInsideTheBox) {
+    // Thin yellow fog: through the whole box about three quarters opaque.
+    volumeBox()->setTextureImage(0, yellowVolume([](int) -> uint8_t { return 40; }));
+    // A blue cube inside the box, just behind its near face, on the left.
+    const ObjectMeshStaticPtr cube = blueCube({-0.75f, -0.8f, 0.0f});
+    // The scene's depth comes from the window, a multisampled buffer or a scaled one.
+    const std::string preset = shotPath_ + ".render";
+    for (const char* settings : {R"({})", R"({"samples": 4})", R"({"resolution_scale": 0.5})"}) {
+        SCOPED_TRACE(settings);
+        std::ofstream(preset) << settings;
+        ASSERT_TRUE(RenderPreset::load(preset));
+        frame();
+        const Rgb open = at(kWindow.x / 2 + 35, kWindow.y / 2);
+        const Rgb overCube = at(kWindow.x / 2 - 33, kWindow.y / 2);
+        EXPECT_GT(open.r, 140) << open;
+        EXPECT_LT(open.b, 40) << open;
+        // Only the thin layer in front of the cube tints it.
+        EXPECT_LT(overCube.r, 60) << overCube;
+        EXPECT_GT(overCube.b, 60) << overCube;
+    }
+    RenderPreset::reset();
+    std::filesystem::remove(preset);
 }
 
 TEST_F(SdlEffectsTest, WrappedTextRunsOnMoreLinesWithinItsWidth) {
