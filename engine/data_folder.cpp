@@ -1,7 +1,35 @@
 #include "engine/data_folder.h"
 
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
 namespace engine {
 namespace {
+
+// Images load on any thread, so the record has its own lock.
+struct ResolvedRecord {
+    std::mutex lock;
+    std::vector<DataFolder::ResolvedPath> paths;
+    std::unordered_map<std::string, size_t> index;
+};
+
+ResolvedRecord& record() {
+    static ResolvedRecord instance;
+    return instance;
+}
+
+// Only a path not seen before is looked at on disk: cached resources resolve their path on
+// every use (a mesh per voxel node), and data files do not come and go during a run.
+void note(const std::string& path) {
+    ResolvedRecord& r = record();
+    const std::lock_guard guard(r.lock);
+    const auto [found, inserted] = r.index.try_emplace(path, r.paths.size());
+    if (inserted) {
+        std::error_code error;
+        r.paths.push_back({path, std::filesystem::exists(path, error)});
+    }
+}
 
 std::string& root() {
     static std::string folder{DataFolder::kDefaultRoot};
@@ -25,12 +53,29 @@ const std::string& DataFolder::getRoot() {
 }
 
 std::string DataFolder::resolve(std::string_view name) {
+    std::string path;
     if (name.starts_with('/')) {
-        return std::string(name);
+        path = name;
+    } else {
+        dropPrefix(name, "./");
+        dropPrefix(name, "../data/");
+        path = root() + "/" + std::string(name);
     }
-    dropPrefix(name, "./");
-    dropPrefix(name, "../data/");
-    return root() + "/" + std::string(name);
+    note(path);
+    return path;
+}
+
+std::vector<DataFolder::ResolvedPath> DataFolder::getResolvedPaths() {
+    ResolvedRecord& r = record();
+    const std::lock_guard guard(r.lock);
+    return r.paths;
+}
+
+void DataFolder::clearResolvedPaths() {
+    ResolvedRecord& r = record();
+    const std::lock_guard guard(r.lock);
+    r.paths.clear();
+    r.index.clear();
 }
 
 }  // namespace engine

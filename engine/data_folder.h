@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,7 +14,18 @@ class DataFolder {
 
     static void setRoot(const std::string& root);
     static const std::string& getRoot();
+    // Also notes the path and whether it existed, for getResolvedPaths().
     static std::string resolve(std::string_view name);
+
+    struct ResolvedPath {
+        std::string path;
+        bool existed = false;
+        bool operator==(const ResolvedPath&) const = default;
+    };
+    // Every path resolved since the last clear, in first-asked order, each with whether it
+    // existed when first asked for; tests check that nothing asked for was missing. Any thread.
+    static std::vector<ResolvedPath> getResolvedPaths();
+    static void clearResolvedPaths();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/console.h"
 #include "engine/data_folder.h"
 #include "engine/main_thread.h"
+#include "engine/object_particles.h"
 #include "engine/render.h"
 #include "engine/render_preset.h"
 #include "engine/world.h"
@@ -121,6 +122,7 @@ void Engine::runFrame(double seconds) {
     backend_->pumpEvents();
     beginWindowUpdate_.run();
     updateLogic();
+    ObjectParticles::updateAll(ifps_);
     const bool minimized = backend_->isMinimized();
     if (!minimized || backgroundUpdate_ == BACKGROUND_UPDATE_RENDER_ALWAYS) {
         backend_->renderScene();

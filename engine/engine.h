@@ -12,7 +12,8 @@ class WorldLogic;
 
 // The engine: start-up with the command line, the frame loop around one world-logic object,
 // quit and shutdown. A frame runs: input events, the start-of-window-update event, the logic's
-// hooks, the scene drawing, the end-of-screen event, the swap, and the deferred deletions.
+// hooks, the particle step, the scene drawing, the end-of-screen event, the swap, and the
+// deferred deletions.
 class Engine {
   public:
     enum BACKGROUND_UPDATE {

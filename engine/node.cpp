@@ -43,8 +43,9 @@ void Node::setName(const std::string& name) {
 }
 
 void Node::setEnabled(bool enabled) {
-    if (!isDeleted()) {
+    if (!isDeleted() && enabled_ != enabled) {
         enabled_ = enabled;
+        enabledChanged();
     }
 }
 

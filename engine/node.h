@@ -119,6 +119,8 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     void copyNodeStateTo(Node& copy) const;
     // Makes `child` part of this node without listing it among the children.
     void ownHidden(Node& child);
+    // The node's own enable flag has just changed.
+    virtual void enabledChanged() {}
 
   private:
     friend class World;

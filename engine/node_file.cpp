@@ -133,6 +133,7 @@ class TreeBuilder {
         text->setText(JsonFile::getString(element, "text").c_str());
         text->setFontSize(JsonFile::getFloat(element, "font_size", 1.0f));
         text->setTextColor(JsonFile::getVec4(element, "color", vec4(1, 1, 1, 1)));
+        text->setWrapWidth(JsonFile::getFloat(element, "wrap_width", 0.0f));
         return text;
     }
 

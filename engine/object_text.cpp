@@ -14,6 +14,7 @@ NodePtr ObjectText::cloneNode() const {
     copyObjectStateTo(*copy);
     copy->text_ = text_;
     copy->fontSize_ = fontSize_;
+    copy->wrapWidth_ = wrapWidth_;
     copy->color_ = color_;
     return copy;
 }

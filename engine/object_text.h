@@ -10,7 +10,8 @@ namespace engine {
 class ObjectText;
 using ObjectTextPtr = Ptr<ObjectText>;
 
-// A line of text in the node's local x/y plane, one unit per em at font size 1.
+// Text in the node's local x/y plane, one unit per em at font size 1. Lines break at line feeds
+// and, with a wrap width, between words; lines are 1.2 em apart, the first baseline at y = 0.
 class ObjectText : public Object {
   public:
     static ObjectTextPtr create();
@@ -22,6 +23,9 @@ class ObjectText : public Object {
     float getFontSize() const { return fontSize_; }
     void setTextColor(const vec4& color) { color_ = color; }
     const vec4& getTextColor() const { return color_; }
+    // The widest a line may grow, in local units; 0 (or anything not above 0) keeps lines whole.
+    void setWrapWidth(float width) { wrapWidth_ = width > 0.0f ? width : 0.0f; }
+    float getWrapWidth() const { return wrapWidth_; }
 
     ObjectText();
 
@@ -31,6 +35,7 @@ class ObjectText : public Object {
   private:
     std::string text_;
     float fontSize_ = 1.0f;
+    float wrapWidth_ = 0.0f;
     vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

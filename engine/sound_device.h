@@ -5,7 +5,8 @@ namespace engine {
 class SoundVoice;
 
 // The audio output behind the sound sources. The SDL backend installs its mixer through
-// SoundVoice::setDevice; without one (headless) voices keep their state only.
+// SoundVoice::setDevice, the headless backend one that only keeps time; without any, voices
+// keep their state only.
 class SoundDevice {
   public:
     virtual ~SoundDevice() = default;

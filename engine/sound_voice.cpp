@@ -65,6 +65,7 @@ void SoundVoice::play() {
         return;
     }
     playing_ = true;
+    ++starts_;
     if (device() != nullptr) {
         device()->start(*this);
     }

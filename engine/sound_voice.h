@@ -52,6 +52,8 @@ class SoundVoice {
     void play();
     void stop();
     bool isPlaying() const;
+    // How often play() has started the voice (a play() on a playing voice does not count).
+    int getNumStarts() const { return starts_; }
 
     // Where the sound comes from; the owning node tells, and a voice without one sits at the
     // origin. The audio backend asks once per frame.
@@ -76,6 +78,7 @@ class SoundVoice {
     bool loop_ = false;
     bool occlusion_ = false;
     bool playing_ = false;
+    int starts_ = 0;
     std::function<vec3()> worldPosition_;
     const EngineObject* owner_ = nullptr;
 };

@@ -1,29 +1,54 @@
 #include "engine/testing.h"
 
 #include <cassert>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/input_feed.h"
 #include "engine/render.h"
+#include "engine/sdl/sdl_engine_backend.h"
+#include "engine/sdl/sdl_event_injector.h"
 #include "engine/world.h"
 
 namespace engine::testing {
 namespace {
 
-// Before a start the input goes straight into the input layer.
+// The window backend's injector while the engine runs on it.
+std::optional<sdl::SdlEventInjector> windowInput() {
+    if (Engine::get() == nullptr || Engine::get()->getOptions().headless) {
+        return std::nullopt;
+    }
+    auto& sdlBackend = static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend());
+    return sdl::SdlEventInjector(sdlBackend.devices().window());
+}
+
+// Headless: queued for the next frame's pump; in the window: a call on SDL's queue; before a
+// start: straight into the input layer.
 void deliver(std::function<void()> event) {
     if (Engine::get() != nullptr && Engine::get()->getOptions().headless) {
         backend().queueInput(std::move(event));
+    } else if (const auto window = windowInput()) {
+        window->call(std::move(event));
     } else {
         event();
     }
 }
 
-}  // namespace
+// In the window as an SDL event, else through the input layer.
+void deliver(const std::function<void(const sdl::SdlEventInjector&)>& sdlEvent, std::function<void()> event) {
+    if (const auto window = windowInput()) {
+        sdlEvent(*window);
+    } else {
+        deliver(std::move(event));
+    }
+}
 
-bool startHeadless(const std::string& dataFolder, const std::vector<std::string>& arguments) {
+bool start(const std::string& dataFolder, const std::vector<std::string>& arguments, bool headless) {
     stop();
-    std::vector<std::string> words = {"engine-test", "--headless"};
+    std::vector<std::string> words = {"engine-test"};
+    if (headless) {
+        words.emplace_back("--headless");
+    }
     if (!dataFolder.empty()) {
         words.insert(words.end(), {"--data", dataFolder});
     }
@@ -35,7 +60,20 @@ bool startHeadless(const std::string& dataFolder, const std::vector<std::string>
     return Engine::init(static_cast<int>(argv.size()), argv.data());
 }
 
+}  // namespace
+
+bool startHeadless(const std::string& dataFolder, const std::vector<std::string>& arguments) {
+    return start(dataFolder, arguments, true);
+}
+
+bool startSdl(const std::string& dataFolder, const std::vector<std::string>& arguments) {
+    return start(dataFolder, arguments, false);
+}
+
 void stop() {
+    if (windowInput()) {
+        sdl::SdlEventInjector::dropPendingCalls();
+    }
     Engine::shutdown();
     World::clear();
     InputFeed::reset();
@@ -58,31 +96,36 @@ void stepFrames(int count, double seconds) {
 }
 
 void pressKey(int key) {
-    deliver([key] { InputFeed::keyDown(key); });
+    deliver([key](const auto& window) { window.key(key, true); }, [key] { InputFeed::keyDown(key); });
 }
 
 void releaseKey(int key) {
-    deliver([key] { InputFeed::keyUp(key); });
+    deliver([key](const auto& window) { window.key(key, false); }, [key] { InputFeed::keyUp(key); });
 }
 
 void pressMouseButton(int button) {
-    deliver([button] { InputFeed::mouseButtonDown(button); });
+    deliver([button](const auto& window) { window.mouseButton(button, true); },
+            [button] { InputFeed::mouseButtonDown(button); });
 }
 
 void releaseMouseButton(int button) {
-    deliver([button] { InputFeed::mouseButtonUp(button); });
+    deliver([button](const auto& window) { window.mouseButton(button, false); },
+            [button] { InputFeed::mouseButtonUp(button); });
 }
 
 void moveMouse(ivec2 desktopPosition) {
-    deliver([desktopPosition] { InputFeed::mouseMoved(desktopPosition); });
+    deliver([desktopPosition](const auto& window) { window.mouseMotion(desktopPosition); },
+            [desktopPosition] { InputFeed::mouseMoved(desktopPosition); });
 }
 
 void scrollWheel(int vertical, int horizontal) {
-    deliver([vertical, horizontal] { InputFeed::mouseWheel(vertical, horizontal); });
+    deliver([vertical, horizontal](const auto& window) { window.wheel(vertical, horizontal); },
+            [vertical, horizontal] { InputFeed::mouseWheel(vertical, horizontal); });
 }
 
 void typeText(std::string_view utf8) {
-    deliver([text = std::string(utf8)] { InputFeed::textInputUtf8(text); });
+    deliver([utf8](const auto& window) { window.text(utf8); },
+            [text = std::string(utf8)] { InputFeed::textInputUtf8(text); });
 }
 
 void connectGamePad(int slot, bool connected) {
@@ -123,6 +166,24 @@ const std::vector<RenderRecorder::Draw>& recordedDraws() {
 
 void clearRecordedDraws() {
     Render::getRecorder().clear();
+}
+
+std::vector<DataFolder::ResolvedPath> resolvedDataPaths() {
+    return DataFolder::getResolvedPaths();
+}
+
+std::vector<std::string> missingDataPaths() {
+    std::vector<std::string> missing;
+    for (const DataFolder::ResolvedPath& path : DataFolder::getResolvedPaths()) {
+        if (!path.existed) {
+            missing.push_back(path.path);
+        }
+    }
+    return missing;
+}
+
+void clearResolvedDataPaths() {
+    DataFolder::clearResolvedPaths();
 }
 
 }  // namespace engine::testing

@@ -61,7 +61,7 @@ bool Texture::setBlob(const BlobPtr& blob) {
 
 bool Texture::setImage(const ImagePtr& image) {
     ENGINE_ASSERT_MAIN_THREAD();
-    if (!image || !image->isLoaded() || image->getType() != Image::IMAGE_2D) {
+    if (!image || !image->isLoaded()) {
         return false;
     }
     pixels_.copy(image);

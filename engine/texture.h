@@ -13,7 +13,7 @@ namespace engine {
 // Linear filtering when the texture is sampled.
 inline constexpr int TEXTURE_SAMPLER_FILTER_LINEAR = 0x400000;
 
-// A picture for the GPU, made and used on the main thread. The pixels stay in main memory and
+// A picture for the GPU, 2D or 3D, made and used on the main thread. The pixels stay in main memory and
 // the renderer uploads them when getRevision() has changed since its last upload.
 class Texture : public EngineObject, public std::enable_shared_from_this<Texture> {
   public:
@@ -27,10 +27,14 @@ class Texture : public EngineObject, public std::enable_shared_from_this<Texture
     bool load(const char* path, int flags = 0);
     // Copies width x height x 4 bytes from the blob; a shorter blob is refused.
     bool setBlob(const BlobPtr& blob);
+    // 2D or 3D; the pixels become RGBA8.
     bool setImage(const ImagePtr& image);
 
     int getWidth() const { return pixels_.getWidth(); }
     int getHeight() const { return pixels_.getHeight(); }
+    // 1 for a 2D texture.
+    int getDepth() const { return pixels_.getType() == Image::IMAGE_3D ? pixels_.getDepth() : 1; }
+    bool is3D() const { return pixels_.getType() == Image::IMAGE_3D; }
     int getFormat() const { return pixels_.getFormat(); }
     int getFlags() const { return flags_; }
     const Image& getPixels() const { return pixels_; }

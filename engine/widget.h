@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/engine_object.h"
 #include "engine/ptr.h"
 
@@ -17,6 +19,11 @@ class Widget : public EngineObject {
     void setHidden(bool hidden) { hidden_ = hidden; }
     bool isHidden() const { return hidden_; }
 
+    // Free text the owner attaches to the widget, handed back to whoever receives it as a
+    // sender; null reads as empty.
+    void setData(const char* data) { data_ = data != nullptr ? data : ""; }
+    const char* getData() const { return data_.c_str(); }
+
     // Recomputes the size from the content.
     virtual void arrange() {}
 
@@ -29,6 +36,7 @@ class Widget : public EngineObject {
     int width_ = 0;
     int height_ = 0;
     bool hidden_ = false;
+    std::string data_;
 };
 
 using WidgetPtr = Ptr<Widget>;

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "engine/displays.h"
+#include "engine/engine.h"
 #include "engine/engine_options.h"
 #include "engine/input_feed.h"
 #include "engine/object.h"
+#include "engine/sound_voice.h"
 #include "engine/window_manager.h"
 #include "engine/world.h"
 
@@ -21,10 +23,13 @@ bool HeadlessBackend::start(const EngineOptions& options) {
     WindowManager::setMainWindow(window_);
     InputFeed::setDevice(nullptr);
     InputFeed::setClientOrigin(window_->getClientPosition());
+    SoundVoice::setDevice(&sound_);
     return true;
 }
 
 void HeadlessBackend::pumpEvents() {
+    // Sound time runs with frame time, minimised or not, as a real device's would.
+    sound_.advance(Engine::get() != nullptr ? Engine::get()->getIFps() : 0.0);
     InputFeed::beginFrame();
     if (window_) {
         InputFeed::setClientOrigin(window_->getClientPosition());
@@ -59,6 +64,7 @@ double HeadlessBackend::now() const {
 }
 
 void HeadlessBackend::shutdown() {
+    SoundVoice::setDevice(nullptr);
     if (WindowManager::getMainWindow() == window_) {
         WindowManager::setMainWindow({});
     }

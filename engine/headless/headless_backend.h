@@ -7,12 +7,14 @@
 
 #include "engine/engine_backend.h"
 #include "engine/engine_window_viewport.h"
+#include "engine/headless/headless_sound_device.h"
 
 namespace engine::headless {
 
 // No window, GPU or audio device: a virtual 1920 x 1080 display at 96 DPI, a main window that
-// keeps what it is told, and input that tests inject between frames. Drawing walks the scene
-// as a renderer would and counts what it would draw.
+// keeps what it is told, input that tests inject between frames, and sounds that end after
+// their length in frame time. Drawing walks the scene as a renderer would and counts what it
+// would draw.
 class HeadlessBackend : public EngineBackend {
   public:
     static constexpr int kTaskbarHeight = 40;
@@ -40,6 +42,7 @@ class HeadlessBackend : public EngineBackend {
   private:
     std::string error_;
     EngineWindowViewportPtr window_;
+    HeadlessSoundDevice sound_;
     std::vector<std::function<void()>> pendingInput_;
     bool closeRequested_ = false;
     bool minimized_ = false;

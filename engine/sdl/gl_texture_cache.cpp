@@ -57,12 +57,35 @@ void GlTextureCache::upload(GLuint name, const Image& pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
+void GlTextureCache::upload3D(GLuint name, const Image& pixels) {
+    const GlFormat format = glFormatOf(pixels.getFormat());
+    glBindTexture(GL_TEXTURE_3D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_3D, 0, static_cast<GLint>(format.internal), pixels.getWidth(), pixels.getHeight(),
+                 pixels.getDepth(), 0, format.external, GL_UNSIGNED_BYTE, pixels.getPixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_3D, 0);
+}
+
 GLuint GlTextureCache::get(const Ptr<Texture>& texture) {
+    return fetch(texture, false);
+}
+
+GLuint GlTextureCache::get3D(const Ptr<Texture>& texture) {
+    return fetch(texture, true);
+}
+
+GLuint GlTextureCache::fetch(const Ptr<Texture>& texture, bool volume) {
     if (!texture.isValid()) {
         return 0;
     }
     const Image& pixels = texture->getPixels();
-    if (!pixels.isLoaded() || pixels.getType() != Image::IMAGE_2D) {
+    if (!pixels.isLoaded() || pixels.getType() != (volume ? Image::IMAGE_3D : Image::IMAGE_2D)) {
         return 0;
     }
     Entry& entry = entries_[texture.get()];
@@ -71,12 +94,23 @@ GLuint GlTextureCache::get(const Ptr<Texture>& texture) {
     if (sameObject && entry.revision == texture->getRevision()) {
         return entry.name;
     }
+    // A GL name keeps the target it was first bound to, so a texture that turned from 2D to
+    // 3D (or back) needs a fresh one.
+    if (entry.name != 0 && entry.volume != volume) {
+        glDeleteTextures(1, &entry.name);
+        entry.name = 0;
+    }
     if (entry.name == 0) {
         glGenTextures(1, &entry.name);
     }
     entry.owner = texture.shared();
     entry.revision = texture->getRevision();
-    upload(entry.name, pixels);
+    entry.volume = volume;
+    if (volume) {
+        upload3D(entry.name, pixels);
+    } else {
+        upload(entry.name, pixels);
+    }
     return entry.name;
 }
 

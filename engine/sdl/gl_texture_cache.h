@@ -23,8 +23,10 @@ class GlTextureCache {
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
-    // 0 for an empty handle or a texture without pixels.
+    // 0 for an empty handle or a texture without 2D pixels.
     GLuint get(const Ptr<Texture>& texture);
+    // The same for 3D pixels, as a GL_TEXTURE_3D.
+    GLuint get3D(const Ptr<Texture>& texture);
     // One opaque white texel: what untextured surfaces sample.
     GLuint white() const { return white_; }
 
@@ -33,13 +35,18 @@ class GlTextureCache {
 
     // Uploads a picture into `name` (2D, linear filtering, mipmaps, repeating).
     static void upload(GLuint name, const Image& pixels);
+    // Uploads a volume into `name` (3D, linear filtering, no mipmaps, clamped at the edges).
+    static void upload3D(GLuint name, const Image& pixels);
 
   private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         GLuint name = 0;
         uint64_t revision = 0;
+        bool volume = false;
     };
+
+    GLuint fetch(const Ptr<Texture>& texture, bool volume);
 
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;

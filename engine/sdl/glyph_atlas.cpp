@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/sdl/utf8_decoder.h"
+#include "engine/text_wrap.h"
 
 namespace engine::sdl {
 
@@ -46,28 +47,46 @@ bool GlyphAtlas::load(const std::string& fontPath) {
     return true;
 }
 
-void GlyphAtlas::layout(std::string_view text, std::vector<SceneVertex>& vertices,
+const stbtt_bakedchar* GlyphAtlas::glyphOf(char32_t codePoint) const {
+    const auto glyph = static_cast<int64_t>(codePoint) - kFirstCodePoint;
+    return glyph >= 0 && glyph < kCodePointCount ? &glyphs_[static_cast<size_t>(glyph)] : nullptr;
+}
+
+float GlyphAtlas::measure(std::string_view text) const {
+    float advance = 0.0f;
+    for (const char32_t codePoint : decodeUtf8(text)) {
+        if (const stbtt_bakedchar* glyph = glyphOf(codePoint)) {
+            advance += glyph->xadvance;
+        }
+    }
+    return advance / kBakePixels;
+}
+
+void GlyphAtlas::layout(std::string_view text, float wrapEms, std::vector<SceneVertex>& vertices,
                         std::vector<uint32_t>& indices) const {
     if (!isLoaded()) {
         return;
     }
+    const auto lines = wrapText(text, wrapEms, [this](std::string_view slice) { return measure(slice); });
+    for (size_t line = 0; line < lines.size(); ++line) {
+        layoutLine(lines[line], static_cast<float>(line) * kLineSpacingEms, vertices, indices);
+    }
+}
+
+void GlyphAtlas::layoutLine(std::string_view line, float baseline, std::vector<SceneVertex>& vertices,
+                            std::vector<uint32_t>& indices) const {
     // Baked coordinates are pixels with y down; the plane is ems with y up.
     const float toEm = 1.0f / kBakePixels;
     float penX = 0.0f;
-    float penY = 0.0f;
-    for (const char32_t codePoint : decodeUtf8(text)) {
-        if (codePoint == U'\n') {
-            penX = 0.0f;
-            penY += kBakePixels * 1.2f;
-            continue;
-        }
-        const auto glyph = static_cast<int64_t>(codePoint) - kFirstCodePoint;
-        if (glyph < 0 || glyph >= kCodePointCount) {
+    float penY = baseline * kBakePixels;
+    for (const char32_t codePoint : decodeUtf8(line)) {
+        const stbtt_bakedchar* glyph = glyphOf(codePoint);
+        if (glyph == nullptr) {
             continue;
         }
         stbtt_aligned_quad quad;
-        stbtt_GetBakedQuad(glyphs_.data(), kAtlasSize, kAtlasSize, static_cast<int>(glyph), &penX, &penY,
-                           &quad, 1);
+        stbtt_GetBakedQuad(glyphs_.data(), kAtlasSize, kAtlasSize, static_cast<int>(glyph - glyphs_.data()),
+                           &penX, &penY, &quad, 1);
         const auto first = static_cast<uint32_t>(vertices.size());
         const float left = quad.x0 * toEm;
         const float right = quad.x1 * toEm;

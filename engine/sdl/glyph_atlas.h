@@ -31,16 +31,25 @@ class GlyphAtlas {
     // The texture reads as white with the glyph coverage in alpha.
     GLuint texture() const { return texture_; }
 
-    // Appends the quads of `text` (UTF-8; code points outside the baked range are skipped,
-    // line feeds start a new line).
-    void layout(std::string_view text, std::vector<SceneVertex>& vertices,
+    // Appends the quads of `text` (UTF-8; code points outside the baked range are skipped).
+    // Lines break at line feeds and, when `wrapEms` is above 0, between words so that a line
+    // stays within that many ems; lines are 1.2 em apart.
+    void layout(std::string_view text, float wrapEms, std::vector<SceneVertex>& vertices,
                 std::vector<uint32_t>& indices) const;
+    // The advance of `text` on one line, in ems.
+    float measure(std::string_view text) const;
 
   private:
+    // The baked glyph of a code point; null outside the baked range.
+    const stbtt_bakedchar* glyphOf(char32_t codePoint) const;
+    void layoutLine(std::string_view line, float baseline, std::vector<SceneVertex>& vertices,
+                    std::vector<uint32_t>& indices) const;
+
     static constexpr int kFirstCodePoint = 32;
     static constexpr int kCodePointCount = 224;  // printable ASCII and Latin-1
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakePixels = 64.0f;
+    static constexpr float kLineSpacingEms = 1.2f;
 
     GLuint texture_ = 0;
     std::array<stbtt_bakedchar, kCodePointCount> glyphs_{};

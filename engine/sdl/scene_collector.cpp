@@ -7,6 +7,7 @@
 #include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/object_mesh_skinned.h"
+#include "engine/object_particles.h"
 #include "engine/object_text.h"
 #include "engine/object_volume_box.h"
 #include "engine/sdl/gl_texture_cache.h"
@@ -80,10 +81,14 @@ void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::
             const auto& text = static_cast<const ObjectText&>(object);
             SurfaceLook look;
             look.colour = text.getTextColor();
-            scene.addText(owner, text.getText(), look, scaled(world, vec3(text.getFontSize())));
+            const float wrapEms = text.getFontSize() > 0.0f ? text.getWrapWidth() / text.getFontSize() : 0.0f;
+            scene.addText(owner, text.getText(), look, scaled(world, vec3(text.getFontSize())), wrapEms);
             break;
         }
         case Node::OBJECT_VOLUME_BOX: {
+            if (scene.volumes().add(static_cast<const ObjectVolumeBox&>(object), textures_)) {
+                break;
+            }
             const Look& look = lookOf(object.getMaterial(0).get(), Use::Volume);
             const MeshRanges& box = rangesOf(scene, unitBox_);
             if (look.look.has_value() && box.mesh != nullptr) {
@@ -93,7 +98,8 @@ void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::
             break;
         }
         case Node::OBJECT_PARTICLES:
-            break;  // effects are not drawn by this renderer
+            scene.particles().add(static_cast<const ObjectParticles&>(object));
+            break;
         default:
             addMeshSurfaces(scene, object, world);
             break;
@@ -184,7 +190,7 @@ SurfaceLook SceneCollector::resolve(const Material* material, Use use) {
             look.transparent = true;
             break;
         case Use::Volume:
-            // The volume's 3D texture is not sampled: the box shows its material's tint.
+            // A box whose material is not a volume shows the material's tint.
             look.colour.w = std::min(look.colour.w, kVolumeOpacity);
             look.transparent = true;
             look.lit = false;

@@ -11,6 +11,14 @@ bool SceneRenderer::build(const std::string& fontPath) {
         error_ = "scene shader: " + program_.error();
         return false;
     }
+    if (!particles_.build()) {
+        error_ = "particle shader: " + particles_.error();
+        return false;
+    }
+    if (!volumes_.build()) {
+        error_ = "volume shader: " + volumes_.error();
+        return false;
+    }
     // Without the font the scene still draws; only text objects stay empty.
     if (!glyphs_.load(fontPath)) {
         backendWarning(glyphs_.error());
@@ -44,13 +52,14 @@ void SceneRenderer::addSurface(const GpuMesh* mesh, int firstIndex, int indexCou
 }
 
 void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std::string& text,
-                            const SurfaceLook& look, const mat4& world) {
+                            const SurfaceLook& look, const mat4& world, float wrapEms) {
     if (!glyphs_.isLoaded() || text.empty()) {
         return;
     }
-    const GpuMesh* mesh =
-        texts_.meshFor(owner, std::hash<std::string>()(text),
-                       [&](auto& vertices, auto& indices) { glyphs_.layout(text, vertices, indices); });
+    const uint64_t layoutKey = std::hash<std::string>()(text) * 31 + std::hash<float>()(wrapEms);
+    const GpuMesh* mesh = texts_.meshFor(owner, layoutKey, [&](auto& vertices, auto& indices) {
+        glyphs_.layout(text, wrapEms, vertices, indices);
+    });
     if (mesh == nullptr) {
         return;
     }
@@ -65,6 +74,8 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
 void SceneRenderer::finishFrame(GLuint whiteTexture) {
     program_.begin(view_, projection_, settings_.lightDirection, settings_.lightColour, settings_.ambient);
     batcher_.draw(program_, cameraPosition_, whiteTexture);
+    volumes_.draw(view_, projection_, cameraPosition_);
+    particles_.draw(view_, projection_);
     target_.finish();
     meshes_.collect();
     texts_.collect();

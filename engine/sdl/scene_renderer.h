@@ -9,9 +9,11 @@
 #include "engine/sdl/frame_target.h"
 #include "engine/sdl/glyph_atlas.h"
 #include "engine/sdl/gpu_mesh_cache.h"
+#include "engine/sdl/particle_renderer.h"
 #include "engine/sdl/scene_batcher.h"
 #include "engine/sdl/scene_program.h"
 #include "engine/sdl/view_frustum.h"
+#include "engine/sdl/volume_renderer.h"
 
 namespace engine::sdl {
 
@@ -30,15 +32,18 @@ class SceneRenderer {
     void setCamera(const mat4& view, const mat4& projection, const vec3& cameraPosition);
 
     GpuMeshCache& meshes() { return meshes_; }
+    // Drawn after the surfaces: volumes, then particles.
+    ParticleRenderer& particles() { return particles_; }
+    VolumeRenderer& volumes() { return volumes_; }
     // Whether a bounding sphere (world space) may show in this frame's view.
     bool isVisible(const vec3& centre, float radius) const {
         return frustum_.intersectsSphere(centre, radius);
     }
     void addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
                     const SurfaceLook& look, const mat4& world);
-    // Text in the owner's local x/y plane, one unit per em.
+    // Text in the owner's local x/y plane, one unit per em, wrapped at `wrapEms` when above 0.
     void addText(const std::shared_ptr<const void>& owner, const std::string& text, const SurfaceLook& look,
-                 const mat4& world);
+                 const mat4& world, float wrapEms = 0.0f);
 
     void finishFrame(GLuint whiteTexture);
 
@@ -48,6 +53,8 @@ class SceneRenderer {
   private:
     SceneProgram program_;
     SceneBatcher batcher_;
+    ParticleRenderer particles_;
+    VolumeRenderer volumes_;
     FrameTarget target_;
     GlyphAtlas glyphs_;
     GpuMeshCache meshes_;

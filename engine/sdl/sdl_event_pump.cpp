@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_event_pump.h"
 
 #include "engine/input_feed.h"
+#include "engine/sdl/sdl_event_injector.h"
 #include "engine/sdl/sdl_game_pads.h"
 #include "engine/sdl/sdl_key_map.h"
 #include "engine/sdl/sdl_window.h"
@@ -18,6 +19,9 @@ void SdlEventPump::pump() {
 }
 
 void SdlEventPump::deliver(const SDL_Event& event) {
+    if (SdlEventInjector::runCall(event)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             quitRequested_ = true;

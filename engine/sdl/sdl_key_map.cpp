@@ -154,6 +154,24 @@ KeyCodes::KEY engineKey(SDL_Scancode scancode) {
     return kKeyTable[scancode];
 }
 
+SDL_Scancode sdlScancode(int key) {
+    for (const auto& [scancode, engine] : kKeys) {
+        if (engine == key) {
+            return scancode;
+        }
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+Uint8 sdlMouseButton(int button) {
+    for (Uint8 sdlButton = SDL_BUTTON_LEFT; sdlButton <= SDL_BUTTON_X2; ++sdlButton) {
+        if (engineMouseButton(sdlButton) == button) {
+            return sdlButton;
+        }
+    }
+    return 0;
+}
+
 KeyCodes::MOUSE_BUTTON engineMouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:

@@ -157,10 +157,14 @@ TEST_F(SceneFileTest, TextureImagesAreCopiedIntoOneTexturePerSlot) {
     material->setTextureImage(0, image);
     EXPECT_EQ(material->getTexture(0), first);
     EXPECT_EQ(material->getTextureImage(0)->getType(), engine::Image::IMAGE_3D);
-    EXPECT_EQ(first->getRevision(), revision);  // a 3D picture is sampled from the image only
+    // The same texture now holds the 3D picture, and its new revision asks for an upload.
+    EXPECT_TRUE(first->is3D());
+    EXPECT_GT(first->getRevision(), revision);
+    const auto volumeRevision = first->getRevision();
     image->create2D(4, 4, engine::Image::FORMAT_RGBA8);
     material->setTextureImage(0, image);
-    EXPECT_GT(first->getRevision(), revision);
+    EXPECT_FALSE(first->is3D());
+    EXPECT_GT(first->getRevision(), volumeRevision);
 }
 
 TEST_F(SceneFileTest, EngineStartLoadsTheWorldFileWithItsCamera) {
