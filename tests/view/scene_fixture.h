@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ class FakeEntitySceneView : public EntitySceneView {
     std::string userName = "alice";
     bool editorOn = false;
 
-    // (100 + 10 x, 200 + 10 y + z, 0).
+    // (100 + 10 x, 200 + 10 y + z, 0), unless a real projection is given.
+    std::function<engine::vec3(const engine::vec3&)> projection;
     engine::vec3 worldToScreen(const engine::vec3& point) override;
     std::string localUserName() override { return userName; }
     bool isEditorOn() override { return editorOn; }
@@ -90,11 +92,11 @@ class SceneWorldTest : public SceneTest {
 };
 
 // A character state text in the server's layout: position in cells, facing, aim, the moving
-// flag, state letter, action text, model and "max/current/" stats.
+// flag, state letter, action text, model, "max/current/" stats and scale.
 std::string characterState(const std::string& name, int team, float x, float y, float z, int facing = 0,
                            const std::string& letter = "x", const std::string& action = "x",
                            const std::string& model = "anime01", bool moving = false, int aim = -1,
-                           const std::string& stats = "100/100/100/80/100/40/");
+                           const std::string& stats = "100/100/100/80/100/40/", float scale = 1.0f);
 // A tower (kind 3), nexus (6) or tower core (4) with health current of 100.
 std::string buildingState(const std::string& name, int team, int kind, float x, float y, float z, int health,
                           const std::string& model = "none");

@@ -40,6 +40,9 @@ void RecordingMinimap::clearMinimapCell(int x, int y, int z) {
 }
 
 engine::vec3 FakeEntitySceneView::worldToScreen(const engine::vec3& point) {
+    if (projection) {
+        return projection(point);
+    }
     return {100.0f + 10.0f * point.x, 200.0f + 10.0f * point.y + point.z, 0.0f};
 }
 
@@ -84,10 +87,12 @@ void SceneWorldTest::TearDown() {
 
 std::string characterState(const std::string& name, int team, float x, float y, float z, int facing,
                            const std::string& letter, const std::string& action, const std::string& model,
-                           bool moving, int aim, const std::string& stats) {
+                           bool moving, int aim, const std::string& stats, float scale) {
+    std::ostringstream size;
+    size << scale;
     return "x" + name + "_" + std::to_string(team) + "_1_." + point(x, y, z) + std::to_string(facing) + "_" +
            std::to_string(aim) + "_0_0_0_" + (moving ? "true" : "false") + "_" + letter + "_" + action + "_" +
-           model + "_1_" + stats + "_*";
+           model + "_" + size.str() + "_" + stats + "_*";
 }
 
 std::string buildingState(const std::string& name, int team, int kind, float x, float y, float z, int health,

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine_options.h"
+#include "engine/game.h"
+#include "engine/image.h"
+#include "engine/player_spectator.h"
+#include "engine/render.h"
+#include "engine/sdl/sdl_engine_backend.h"
+#include "engine/window_manager.h"
+#include "engine/world.h"
+#include "scene_fixture.h"
+#include "view_camera.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// A small match drawn by the sdl backend over the shipped data: a grass floor, a turret marker,
+// two characters on two skins and a shot, seen from above as the match camera sees them.
+class SceneGuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::DataFolder::setRoot(BRACKWATER_DATA_DIR);
+        const engine::EngineWindowViewportPtr window = engine::makePtr<engine::EngineWindowViewport>();
+        window->setClientSize({kWidth, kHeight});
+        engine::WindowManager::setMainWindow(window);
+        shot = (std::filesystem::temp_directory_path() / ("scene_gui_" + std::to_string(getpid()) + ".png")).string();
+        const char* argv[] = {"test", "--screenshot", shot.c_str()};
+        ASSERT_TRUE(backend.start(engine::EngineOptions::parse(3, argv))) << backend.error();
+        camera = engine::PlayerSpectator::create();
+        camera->setWorldPosition({0.0f, -6.0f, 14.0f});
+        camera->setViewDirection({0.0f, 0.45f, -1.0f});
+        engine::Game::setPlayer(camera);
+        world = std::make_unique<SceneWorld>();
+        viewCamera = std::make_unique<ViewCamera>(*world->map);
+        world->view.projection = [this](const engine::vec3& point) { return project(point); };
+    }
+    void TearDown() override {
+        world.reset();
+        engine::World::clear();
+        engine::World::updateDeletions();
+        backend.shutdown();
+        engine::WindowManager::setMainWindow({});
+        std::filesystem::remove(shot);
+    }
+
+    engine::vec3 project(const engine::vec3& point) const {
+        return viewCamera->worldToScreen(point, camera->getProjection(), camera->getIWorldTransform(), kWidth,
+                                         kHeight, false);
+    }
+    void frame() {
+        world->mailbox.drain();
+        world->voxels.drainQueue();
+        world->entities.syncEntities(16);
+        world->indicator.updateTargetIndicator();
+        backend.pumpEvents();
+        backend.renderScene();
+        engine::Render::getEventEndScreen().run();
+        backend.presentFrame(true);
+        engine::World::updateDeletions();
+        image = engine::Image::create(shot.c_str());
+    }
+    engine::Image::Pixel at(const engine::vec3& screen) const {
+        return image->get2D(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    static bool near(const engine::Image::Pixel& a, const engine::Image::Pixel& b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+
+    engine::sdl::SdlEngineBackend backend;
+    std::string shot;
+    engine::PlayerSpectatorPtr camera;
+    std::unique_ptr<SceneWorld> world;
+    std::unique_ptr<ViewCamera> viewCamera;
+    engine::ImagePtr image;
+};
+
+TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
+    std::string datagram;
+    for (int x = 10; x < 23; ++x) {
+        for (int z = 10; z < 23; ++z) {
+            datagram += "b" + std::to_string(x) + "_0_" + std::to_string(z) + "_00101000_0*";
+        }
+    }
+    // A blue turret marker with its top four layers up, at the floor's far edge.
+    datagram += "b16_4_21_00004000_0*";
+    world->game.serverInput(datagram);
+    // Characters at the size the server gives its heroes.
+    const std::string stats = "100/100/100/80/100/40/";
+    const std::string actors =
+        characterState("alice", 1, -2.5f, 0, -1.5f, 0, "x", "x", "anime01", false, -1, stats, 2.5f) +
+        characterState("bob", 2, 2.5f, 0, -1.5f, 0, "x", "x", "anime02", false, -1, stats, 2.5f) +
+                               shotState("shot", 1, 0.5f, 0.5f, 1.5f, "particlesRed", 1);
+    for (int i = 0; i < 3; ++i) {
+        world->game.serverInput(actors);
+        frame();
+    }
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getWidth(), kWidth);
+    ASSERT_EQ(image->getHeight(), kHeight);
+    const engine::Image::Pixel background = image->get2D(4, 4);
+
+    // The top of the floor cube under the view's centre.
+    const engine::NodePtr cube = world->voxels.findNode({16, 0, 14});
+    ASSERT_TRUE(cube);
+    const engine::vec3 top = project(cube->getWorldPosition() + engine::vec3(0.0f, 0.0f, 0.5f));
+    const engine::Image::Pixel grass = at(top);
+    EXPECT_FALSE(near(grass, background, 20));
+
+    // Each character's marker point lands on the character: neither sky nor grass.
+    ASSERT_EQ(world->entities.getEntityMarkers().size(), 2u);
+    for (const EntityMarker& marker : world->entities.getEntityMarkers()) {
+        const engine::Image::Pixel pixel = at({marker.screenX, marker.screenY, 0.0f});
+        EXPECT_FALSE(near(pixel, background, 20)) << marker.name;
+        EXPECT_FALSE(near(pixel, grass, 20)) << marker.name;
+    }
+    // The two skins are dressed differently.
+    const engine::vec3 aliceBody =
+        project(world->entities.findEntityNode("alice")->getWorldPosition() + engine::vec3(0.0f, 0.0f, 1.7f));
+    const engine::vec3 bobBody =
+        project(world->entities.findEntityNode("bob")->getWorldPosition() + engine::vec3(0.0f, 0.0f, 1.7f));
+    EXPECT_FALSE(near(at(aliceBody), at(bobBody), 20));
+
+    // The shot's orb is red; the turret is blue.
+    const engine::Image::Pixel orb = at(project(world->entities.findEntityNode("shot")->getWorldPosition()));
+    EXPECT_GT(orb.r, orb.g + 60);
+    EXPECT_GT(orb.r, orb.b + 60);
+    const engine::Image::Pixel tower = at(project(world->voxels.findNode({16, 4, 21})->getWorldPosition()));
+    EXPECT_GT(tower.b, tower.r + 40);
+}
+
+}  // namespace
