@@ -87,6 +87,9 @@ LobbyScene::LobbyScene(SceneAssets& assets, const CardVocabulary& words, const S
 LobbyScene::~LobbyScene() = default;
 
 void LobbyScene::update(int ms) {
+    if (hiddenForMatch) {
+        showAfterMatch();
+    }
     updateSkinCarousel(ms);
     updateBooster(ms);
     updateCardHand(ms);
@@ -331,10 +334,26 @@ void LobbyScene::updateCurrentCardNode() {
 }
 
 void LobbyScene::hide() {
-    for (const engine::NodePtr& parent : {carouselParent, starsParent}) {
-        if (parent) {
-            parent->setEnabled(false);
+    boosterShownBeforeMatch = boosterNode.isValid() && boosterNode->isEnabled();
+    std::vector<engine::NodePtr> shown = {carouselParent, starsParent, boosterNode, currentCardNode};
+    for (const auto& [key, node] : handNodes) {
+        shown.push_back(node);
+    }
+    for (const engine::NodePtr& node : shown) {
+        if (node.isValid()) {
+            node->setEnabled(false);
         }
+    }
+    hiddenForMatch = true;
+}
+
+void LobbyScene::showAfterMatch() {
+    hiddenForMatch = false;
+    if (boosterShownBeforeMatch && boosterNode.isValid()) {
+        boosterNode->setEnabled(true);
+    }
+    if (currentCardNode.isValid()) {
+        currentCardNode->setEnabled(true);
     }
 }
 

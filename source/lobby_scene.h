@@ -81,7 +81,9 @@ class LobbyScene {
     void setSkin(const std::string& name);
     std::string getSkinName() const { return skinName; }
     void setSkinName(const std::string& name) { skinName = name; }
-    // Hides the ring and the backdrop (entering a match); setSkin shows them again.
+    // Hides every lobby node (entering a match). setSkin shows the ring and the backdrop again;
+    // the next lobby frame brings back the booster and the selected card as they were, and the
+    // hand follows its own flag.
     void hide();
 
     void updateSkinCarousel(int ms);
@@ -128,6 +130,7 @@ class LobbyScene {
         engine::NodePtr node;
     };
 
+    void showAfterMatch();
     void createBoosterNode();
     engine::NodeReferencePtr createCardNode(const Vec3f& position);
     void fillCardNode(const engine::NodeReferencePtr& node, const Card& card);
@@ -162,4 +165,6 @@ class LobbyScene {
     float carouselDelta = 0.0f;
     std::map<std::string, SkinCharacter> skinCharacters;
     std::string skinName;
+    bool hiddenForMatch = false;
+    bool boosterShownBeforeMatch = false;
 };

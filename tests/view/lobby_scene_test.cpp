@@ -393,4 +393,34 @@ TEST_F(LobbyTest, SelectingASkinTurnsTheRingTheShortWayInHalfASecond) {
     EXPECT_EQ(scene->getCarouselDelta(), -180.0f);
 }
 
+TEST_F(LobbyTest, AMatchHidesEveryLobbyNodeAndTheLobbyBringsThemBackAsTheyWere) {
+    skins = {{"anime01", ""}};
+    testing::internal::CaptureStdout();
+    scene->openBooster("1_2_0_4_1_*9_0_3_0_0_*");
+    scene->setCurrentCard(1, 1, 1, 1);
+    frames(2, 16);
+    scene->hide();
+    for (const engine::NodePtr& node :
+         {engine::NodePtr(starsParent), engine::NodePtr(carouselParent),
+          engine::NodePtr(scene->getBoosterNode()), engine::NodePtr(scene->getCurrentCardNode()),
+          engine::NodePtr(scene->getHandNodes()[0].second)}) {
+        EXPECT_FALSE(node->isEnabled());
+    }
+    scene->setSkin("anime01");
+    frames(1, 16);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(carouselParent->isEnabled());
+    EXPECT_TRUE(scene->getBoosterNode()->isEnabled());
+    EXPECT_TRUE(scene->getCurrentCardNode()->isEnabled());
+    EXPECT_FALSE(scene->getHandNodes()[0].second->isEnabled());
+
+    // An opened hand comes back open, the put-away booster stays away.
+    scene->toggleCardHand();
+    frames(1, 16);
+    scene->hide();
+    frames(1, 16);
+    EXPECT_FALSE(scene->getBoosterNode()->isEnabled());
+    EXPECT_TRUE(scene->getHandNodes()[1].second->isEnabled());
+}
+
 }  // namespace
