@@ -466,9 +466,13 @@ std::string View::aimFromMouse() {
 }
 
 void View::mouseRayStep() {
+    // Only the editor acts on what the ray hits.
+    if (!editorMode) {
+        return;
+    }
     engine::vec3 hitPoint;
     const engine::ObjectPtr hit = mouseRay(hitPoint);
-    if (!hit || !editorMode) {
+    if (!hit) {
         return;
     }
     if (hitPoint.z < 0.0f && mapEditor->preview()) {
