@@ -106,4 +106,30 @@ TEST_F(FogOfWarThreads, TheThreadPausesWhileNoMatchRuns) {
     EXPECT_GT(fog->publishedImages(), 0);
 }
 
+TEST_F(FogOfWarThreads, TheSingleStepPassFadesThePublishedCoarseGridOntoTheMaterial) {
+    fog->initFogOfWar();
+    const Vec3f centre = map->gridToWorld({16, 0, 16});
+    const FogClock::time_point deadline = FogClock::now() + 3s;
+    while (fog->publishedImages() == 0 && FogClock::now() < deadline) {
+        frame(true, {centre.x, centre.y - 0.5f, centre.z});
+        std::this_thread::sleep_for(5ms);
+    }
+    const std::vector<int> coarse = fog->publishedCoarse();
+    ASSERT_EQ(coarse.size(), 32u * 32u * 32u);
+    // Measured beyond sight, though within the twelve cells the thread looks at.
+    ASSERT_EQ(coarse[FogPass::coarseIndex(27, 0, 27)], 255);
+    ASSERT_EQ(coarse[FogPass::coarseIndex(16, 0, 16)], 0);
+    // Beyond sight the fog comes in at 10 per 100 ms; a seen cell stays clear.
+    for (const int expected : {10, 20}) {
+        fog->setFogOfWar(100);
+        const engine::ImagePtr image = material->getTextureImage(0);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getType(), engine::Image::IMAGE_3D);
+        ASSERT_EQ(image->getWidth(), 32);
+        ASSERT_EQ(image->getDepth(), 32);
+        EXPECT_EQ(image->get3D(27, 27, 0).a, expected);
+        EXPECT_EQ(image->get3D(16, 16, 0).a, 0);
+    }
+}
+
 }  // namespace

@@ -147,6 +147,22 @@ TEST(FogPass, FadeMovesTowardsTheTargetAtTheSpeedOfTheSightDistance) {
     }
 }
 
+TEST(FogPass, TheSingleStepCoarseFadeSpeedsUpInWholePowersOfTwo) {
+    const struct {
+        float distance;
+        int expected;
+    } cases[] = {
+        {0.0f, 320},  // 0.5 x 2^6
+        {3.0f, 80},   // 0.5 x 2^int(4.5)
+        {10.0f, 10},  // 0.5 x 2^1 = 1
+        {11.0f, 1},   // 0.5 x 2^0 has no whole part: the least step
+        {12.0f, 10},  // beyond sight: speed 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FogPass::coarseFadeStep(100, c.distance), c.expected) << c.distance;
+    }
+}
+
 TEST(FogPass, ACellAtItsTargetWritesNoPixel) {
     FogPass pass;
     engine::ImagePtr image = fogImage();
