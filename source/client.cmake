@@ -30,6 +30,7 @@ set(BRACKWATER_CLIENT_SOURCES
   fog_pass.cpp
   lobby_scene.cpp
   map_editor.cpp
+  whole_number.cpp
   skill_record.cpp
   text_align.cpp
   widget_kit.cpp

@@ -9,7 +9,6 @@
 #include "bridge.h"
 #include "card_vocabulary.h"
 #include "control_characters.h"
-#include "decimal_text.h"
 #include "engine/game.h"
 #include "engine/mesh.h"
 #include "engine/object.h"
@@ -19,6 +18,7 @@
 #include "entity_config.h"
 #include "scene_assets.h"
 #include "separated_list.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -53,9 +53,11 @@ bool readBoosterEntry(std::string_view entry, std::array<int, 5>& values) {
     std::string_view field;
     std::size_t count = 0;
     while (fields.next(field)) {
-        if (count == values.size() || !DecimalText::readStrictInt(field, values[count])) {
+        const std::optional<int> value = readWholeNumber(field);
+        if (count == values.size() || !value) {
             return false;
         }
+        values[count] = *value;
         ++count;
     }
     return !fields.isMalformed() && count == values.size();

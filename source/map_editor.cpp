@@ -4,7 +4,10 @@
 
 #include "bridge.h"
 #include "engine/object.h"
+#include "engine/widget_check_box.h"
+#include "engine/widget_slider.h"
 #include "game.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -207,5 +210,57 @@ void MapEditor::updateBuildIndicator(const Vec3f& point, const engine::NodePtr& 
     }
     if (pointer.mouseDown && placementArmed) {
         place(p, hitObject, pointer, deleting);
+    }
+}
+
+std::optional<int> MapEditor::checkBoxNumber(const engine::WidgetPtr& sender, const char* handler) const {
+    const engine::WidgetCheckBoxPtr box = engine::WidgetCheckBox::cast(sender);
+    if (!box) {
+        log.log("NO SENDER", handler, __FILE__, __LINE__, logger::kDebug);
+        return std::nullopt;
+    }
+    return readWholeNumber(box->getData());
+}
+
+std::optional<int> MapEditor::sliderValue(const engine::WidgetPtr& sender, const char* handler) const {
+    const engine::WidgetSliderPtr slider = engine::WidgetSlider::cast(sender);
+    if (!slider) {
+        log.log("NO SENDER", handler, __FILE__, __LINE__, logger::kDebug);
+        return std::nullopt;
+    }
+    return slider->getValue();
+}
+
+void MapEditor::setAttributePrimaryCallback(const engine::WidgetPtr& sender) {
+    skillValues.attributePrimary = checkBoxNumber(sender, __func__).value_or(skillValues.attributePrimary);
+}
+
+void MapEditor::setAttributeSecondaryCallback(const engine::WidgetPtr& sender) {
+    skillValues.attributeSecondary =
+        checkBoxNumber(sender, __func__).value_or(skillValues.attributeSecondary);
+}
+
+void MapEditor::setProjectileTypeCallback(const engine::WidgetPtr& sender) {
+    skillValues.projectileType = checkBoxNumber(sender, __func__).value_or(skillValues.projectileType);
+}
+
+void MapEditor::setEffectStrengthCallback(const engine::WidgetPtr& sender) {
+    skillValues.effectStrength = sliderValue(sender, __func__).value_or(skillValues.effectStrength);
+}
+
+void MapEditor::setShotsCallback(const engine::WidgetPtr& sender) {
+    skillValues.shots = sliderValue(sender, __func__).value_or(skillValues.shots);
+}
+
+void MapEditor::setOffsetAngleCallback(const engine::WidgetPtr& sender) {
+    if (const std::optional<int> value = sliderValue(sender, __func__)) {
+        // A negative angle means none.
+        skillValues.offsetAngle = *value < 0 ? 999 : *value;
+    }
+}
+
+void MapEditor::setOffsetPositionCallback(const engine::WidgetPtr& sender) {
+    if (const std::optional<int> value = sliderValue(sender, __func__)) {
+        skillValues.offsetPosition = static_cast<float>(*value) * 0.15f;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/material.h"
 #include "engine/node.h"
 #include "engine/object_mesh_static.h"
+#include "engine/widget.h"
 #include "logger.h"
 #include "vec3f.h"
 #include "vec3i.h"
@@ -64,6 +66,26 @@ class MapEditor {
     // The starting brush again (the map was unloaded).
     void resetBrush();
 
+    // Skill-editor handlers for engine widgets. No screen connects them and nothing reads the
+    // values; a sender of another kind, or none, stores nothing.
+    struct SkillEditorValues {
+        int attributePrimary = 0;
+        int attributeSecondary = 0;
+        int projectileType = 0;
+        int effectStrength = 0;
+        int shots = 0;
+        int offsetAngle = 0;
+        float offsetPosition = 0.0f;
+    };
+    void setAttributePrimaryCallback(const engine::WidgetPtr& sender);
+    void setAttributeSecondaryCallback(const engine::WidgetPtr& sender);
+    void setProjectileTypeCallback(const engine::WidgetPtr& sender);
+    void setEffectStrengthCallback(const engine::WidgetPtr& sender);
+    void setShotsCallback(const engine::WidgetPtr& sender);
+    void setOffsetAngleCallback(const engine::WidgetPtr& sender);
+    void setOffsetPositionCallback(const engine::WidgetPtr& sender);
+    const SkillEditorValues& skillEditorValues() const { return skillValues; }
+
     VoxelRecord& brush() { return brushVoxel; }
     const VoxelRecord& brush() const { return brushVoxel; }
     VoxelRecord& savedBrush() { return savedBrushVoxel; }
@@ -86,6 +108,9 @@ class MapEditor {
     bool snapToMarker(Vec3f& buildPoint);
     bool isVoxelHit(const engine::NodePtr& hitObject) const;
     void parkPreview();
+    // A check box's data text as a whole decimal number; nothing for another sender or text.
+    std::optional<int> checkBoxNumber(const engine::WidgetPtr& sender, const char* handler) const;
+    std::optional<int> sliderValue(const engine::WidgetPtr& sender, const char* handler) const;
     void place(const Vec3f& buildPoint, const engine::NodePtr& hitObject, const EditorPointer& pointer,
                bool deleting);
 
@@ -110,4 +135,5 @@ class MapEditor {
     engine::NodePtr lastBuildTarget;
     // No real cursor stands there, so the first placement always differs.
     engine::ivec2 lastBuildCursor{-1, -1};
+    SkillEditorValues skillValues;
 };

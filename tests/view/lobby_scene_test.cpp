@@ -78,7 +78,7 @@ TEST_F(LobbyTest, BoosterTextsGiveTheCardsTheyListAndKeepWhatASmallerBoosterLeav
         {"a tail without its star is no card", "1_2_0_4_1_*9_0_3_0_0_", "", {"02000401"}},
         {"an empty text", "", "", {}},
         {"wrong field counts and words are dropped",
-         "1_2_0_4_*x_1_1_1_1_*1_2_0_4_1_7_*1_2_0_4_1*9_0_3_0_0_*",
+         "1_2_0_4_*x_1_1_1_1_*1_2x_0_4_1_*1_ 2_0_4_1_*1_+2_0_4_1_*1_2_0_4_1_7_*1_2_0_4_1*9_0_3_0_0_*",
          "",
          {"00030000"}},
         {"values out of range are dropped",

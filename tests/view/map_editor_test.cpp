@@ -16,6 +16,8 @@
 #include "engine/node_dummy.h"
 #include "engine/object_mesh_static.h"
 #include "engine/scene_test_support.h"
+#include "engine/widget_check_box.h"
+#include "engine/widget_slider.h"
 #include "engine/world.h"
 #include "engine/world_intersection.h"
 #include "game.h"
@@ -424,6 +426,58 @@ TEST_F(MapEditorTest, TheCanvasAndTheBrushStartAsTheMapDescribesThem) {
     editor->resetBrush();
     EXPECT_EQ(editor->brush().shape, 0);
     EXPECT_EQ(editor->brush().material, 1);
+}
+
+TEST_F(MapEditorTest, SkillEditorHandlersStoreWhatTheirSenderHolds) {
+    using Values = MapEditor::SkillEditorValues;
+    const auto box = [](const char* data) {
+        const engine::WidgetCheckBoxPtr widget = engine::WidgetCheckBox::create({});
+        widget->setData(data);
+        return engine::WidgetPtr(widget);
+    };
+    const auto slider = [](int value) {
+        const engine::WidgetSliderPtr widget = engine::WidgetSlider::create({}, -100, 100);
+        widget->setValue(value);
+        return engine::WidgetPtr(widget);
+    };
+    using Handler = void (MapEditor::*)(const engine::WidgetPtr&);
+    const struct {
+        const char* name;
+        Handler handler;
+        engine::WidgetPtr sender;
+        Values expected;
+    } cases[] = {
+        {"primary", &MapEditor::setAttributePrimaryCallback, box("7"), {.attributePrimary = 7}},
+        {"secondary", &MapEditor::setAttributeSecondaryCallback, box("-3"), {.attributeSecondary = -3}},
+        {"type", &MapEditor::setProjectileTypeCallback, box("12"), {.projectileType = 12}},
+        {"a text that is no whole number", &MapEditor::setProjectileTypeCallback, box("4x"), {}},
+        {"an empty text", &MapEditor::setAttributePrimaryCallback, box(""), {}},
+        {"strength", &MapEditor::setEffectStrengthCallback, slider(40), {.effectStrength = 40}},
+        {"shots", &MapEditor::setShotsCallback, slider(6), {.shots = 6}},
+        {"angle", &MapEditor::setOffsetAngleCallback, slider(30), {.offsetAngle = 30}},
+        {"a negative angle", &MapEditor::setOffsetAngleCallback, slider(-5), {.offsetAngle = 999}},
+        {"position", &MapEditor::setOffsetPositionCallback, slider(10), {.offsetPosition = 1.5f}},
+        {"a slider for a check box", &MapEditor::setAttributePrimaryCallback, slider(3), {}},
+        {"a check box for a slider", &MapEditor::setShotsCallback, box("3"), {}},
+        {"no sender", &MapEditor::setOffsetAngleCallback, engine::WidgetPtr(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapEditor fresh(*map, *game, *cells, view.towerMarkers, view.coreMarkers, engine::MaterialPtr());
+        testing::internal::CaptureStdout();
+        (fresh.*c.handler)(c.sender);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const Values& got = fresh.skillEditorValues();
+        EXPECT_EQ(got.attributePrimary, c.expected.attributePrimary);
+        EXPECT_EQ(got.attributeSecondary, c.expected.attributeSecondary);
+        EXPECT_EQ(got.projectileType, c.expected.projectileType);
+        EXPECT_EQ(got.effectStrength, c.expected.effectStrength);
+        EXPECT_EQ(got.shots, c.expected.shots);
+        EXPECT_EQ(got.offsetAngle, c.expected.offsetAngle);
+        EXPECT_FLOAT_EQ(got.offsetPosition, c.expected.offsetPosition);
+        const bool wrongSender = std::string(c.name).find(" for a ") != std::string::npos || !c.sender;
+        EXPECT_EQ(printed.find("NO SENDER") != std::string::npos, wrongSender) << printed;
+    }
 }
 
 }  // namespace
