@@ -17,7 +17,8 @@ void dropPrefix(std::string_view& name, std::string_view prefix) {
 }
 
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const std::filesystem::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(folder.lexically_normal());
     return !relative.empty() && *relative.begin() != "..";
 }
 

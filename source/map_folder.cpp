@@ -28,9 +28,10 @@ std::optional<int> layerOfFileName(std::string_view name) {
     }
     const std::string_view number = name.substr(0, name.size() - kLayerSuffix.size());
     int layer = 0;
-    const bool digitsOnly =
-        !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digitsOnly || !DecimalText::readStrictInt(number, layer) || MapFolder::layerFileName(layer) != name) {
+    const bool digitsOnly = !number.empty() && std::all_of(number.begin(), number.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitsOnly || !DecimalText::readStrictInt(number, layer) ||
+        MapFolder::layerFileName(layer) != name) {
         return std::nullopt;
     }
     return layer;

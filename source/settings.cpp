@@ -15,8 +15,8 @@ constexpr std::size_t kMaxHostLength = 253;
 bool isHost(std::string_view text) {
     return !text.empty() && text.size() <= kMaxHostLength &&
            std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.';
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.';
            });
 }
 
@@ -28,7 +28,8 @@ void readHost(const Settings::Lookup& lookup, const char* name, std::string& hos
     }
     if (!isHost(value)) {
         problems.push_back(std::string(name) + " is not a host name or IPv4 address of at most " +
-                           std::to_string(kMaxHostLength) + " letters, digits, \"-\" and \".\", using " + host);
+                           std::to_string(kMaxHostLength) + " letters, digits, \"-\" and \".\", using " +
+                           host);
         return;
     }
     host = value;
