@@ -8,6 +8,10 @@ endif()
 # The voxel geometry is specified bit for bit: no fused multiply-add, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+# Sanitizer builds are test builds: they also check that engine calls stay on the main thread.
+if(NOT BRACKWATER_SANITIZE STREQUAL "")
+  add_compile_definitions(BRACKWATER_CHECK_MAIN_THREAD)
+endif()
 if(BRACKWATER_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

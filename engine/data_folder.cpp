@@ -21,13 +21,13 @@ ResolvedRecord& record() {
 
 // Only a path not seen before is looked at on disk: cached resources resolve their path on
 // every use (a mesh per voxel node), and data files do not come and go during a run.
-void note(const std::string& path) {
+void note(const std::string& path, bool mayExist) {
     ResolvedRecord& r = record();
     const std::lock_guard guard(r.lock);
     const auto [found, inserted] = r.index.try_emplace(path, r.paths.size());
     if (inserted) {
         std::error_code error;
-        r.paths.push_back({path, std::filesystem::exists(path, error)});
+        r.paths.push_back({path, mayExist && std::filesystem::exists(path, error)});
     }
 }
 
@@ -42,6 +42,30 @@ void dropPrefix(std::string_view& name, std::string_view prefix) {
     }
 }
 
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The path of a name inside the data folder; empty for a name that climbs out of it or an
+// absolute path elsewhere. A name the folder already resolved stays as it is.
+std::string pathInside(std::string_view name) {
+    dropPrefix(name, "./");
+    dropPrefix(name, "../data/");
+    const std::filesystem::path path(name);
+    if (path.is_absolute()) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::absolute(root(), error);
+        return !error && isInside(path, folder) ? std::string(name) : std::string();
+    }
+    const std::filesystem::path normal = path.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") {
+        return {};
+    }
+    return root() + "/" + std::string(name);
+}
+
 }  // namespace
 
 void DataFolder::setRoot(const std::string& folder) {
@@ -53,15 +77,9 @@ const std::string& DataFolder::getRoot() {
 }
 
 std::string DataFolder::resolve(std::string_view name) {
-    std::string path;
-    if (name.starts_with('/')) {
-        path = name;
-    } else {
-        dropPrefix(name, "./");
-        dropPrefix(name, "../data/");
-        path = root() + "/" + std::string(name);
-    }
-    note(path);
+    const std::string path = pathInside(name);
+    // A refused name is noted under its own text, as missing.
+    note(path.empty() ? std::string(name) : path, !path.empty());
     return path;
 }
 

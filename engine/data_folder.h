@@ -7,7 +7,8 @@
 namespace engine {
 
 // Where engine data lives. The client names data files three ways, "name", "../data/name"
-// and "./../data/name"; all of them mean <root>/name. Absolute paths stay as they are.
+// and "./../data/name"; all of them mean <root>/name. A name that climbs out of the folder, or an
+// absolute path outside it, resolves to the empty path, which every loader treats as missing.
 class DataFolder {
   public:
     static constexpr std::string_view kDefaultRoot = "../data";

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/data_folder.h"
+#include "platform/regular_file.h"
 
 namespace engine {
 namespace {
@@ -185,18 +187,29 @@ bool Image::load(const char* name) {
     }
     const std::string resolved = DataFolder::resolve(name);
     const char* path = resolved.c_str();
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info(path, &width, &height, &channels) == 0) {
+    // One byte past the limit tells a file that is too large from one that just fits.
+    const std::optional<std::string> file = RegularFile::read(resolved, kMaxFileBytes + 1);
+    if (!file || file->size() > kMaxFileBytes) {
         std::printf("Image: cannot read \"%s\"\n", path);
         return false;
     }
-    if (!isEdge(width) || !isEdge(height)) {
-        std::printf("Image: \"%s\" is %d x %d, larger than %d\n", path, width, height, kMaxSize);
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file->data());
+    const int length = static_cast<int>(file->size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
+        std::printf("Image: cannot read \"%s\"\n", path);
         return false;
     }
-    stbi_uc* decoded = stbi_load(path, &width, &height, &channels, 4);
+    // A small file can claim a huge picture: its size is checked before anything is decoded.
+    if (!isEdge(width) || !isEdge(height) ||
+        static_cast<int64_t>(width) * height > static_cast<int64_t>(kMaxLoadedPixels)) {
+        std::printf("Image: \"%s\" is %d x %d, larger than %d x %d or %d pixels\n", path, width, height,
+                    kMaxSize, kMaxSize, kMaxLoadedPixels);
+        return false;
+    }
+    stbi_uc* decoded = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (decoded == nullptr) {
         std::printf("Image: cannot decode \"%s\": %s\n", path, stbi_failure_reason());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class Image : public EngineObject {
 
     // The largest edge accepted from a caller or a file.
     static constexpr int kMaxSize = 16384;
+    // Pictures loaded from files: four times the largest one the client draws, whatever the edges.
+    static constexpr int kMaxLoadedPixels = 16 << 20;
+    static constexpr size_t kMaxFileBytes = 64 << 20;
 
     static ImagePtr create();
     // Loads a PNG; a missing or broken file gives an empty image and a warning line.

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
+#include <optional>
+#include <string_view>
+
+#include "platform/regular_file.h"
 
 namespace engine {
 namespace {
@@ -41,19 +44,48 @@ bool readNumbers(const nlohmann::json* value, float* out, size_t count) {
     return true;
 }
 
+// The parser keeps a frame per open bracket, so the depth is checked on the raw text first;
+// brackets inside strings do not count.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool JsonFile::read(const std::string& path, const char* what, nlohmann::json& document) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0 || static_cast<size_t>(size) > kMaxBytes) {
+    // One byte past the limit tells a file that is too large from one that just fits.
+    const std::optional<std::string> text = RegularFile::read(path, kMaxBytes + 1);
+    if (!text || text->size() > kMaxBytes) {
         std::printf("%s: cannot read \"%s\"\n", what, path.c_str());
         return false;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    file.seekg(0);
-    file.read(text.data(), size);
-    document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (nestsDeeperThan(*text, kMaxDepth)) {
+        std::printf("%s: \"%s\" nests deeper than %d levels\n", what, path.c_str(), kMaxDepth);
+        return false;
+    }
+    document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         std::printf("%s: \"%s\" is not valid JSON\n", what, path.c_str());
         return false;

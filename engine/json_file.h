@@ -15,8 +15,11 @@ namespace engine {
 class JsonFile {
   public:
     static constexpr size_t kMaxBytes = 16 << 20;
+    // Far beyond any of our files; a deeper document is refused while it is parsed.
+    static constexpr int kMaxDepth = 64;
 
-    // False, with one warning line naming `what`, when the file is missing, too large or not JSON.
+    // False, with one warning line naming `what`, when the file is missing, not a regular file,
+    // too large, nested deeper than kMaxDepth or not JSON.
     static bool read(const std::string& path, const char* what, nlohmann::json& document);
 
     static float getFloat(const nlohmann::json& object, const char* key, float fallback);

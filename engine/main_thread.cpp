@@ -1,6 +1,8 @@
 #include "engine/main_thread.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace engine {
@@ -18,6 +20,11 @@ void MainThread::claim() {
 
 bool MainThread::isCurrent() {
     return owner.load() == std::this_thread::get_id();
+}
+
+void MainThread::reportForeignCall(const char* function) {
+    std::fprintf(stderr, "%s: engine call off the main thread\n", function);
+    std::abort();
 }
 
 }  // namespace engine

@@ -5,19 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 #include "engine/data_folder.h"
 #include "engine/main_thread.h"
 #include "engine/resource_cache.h"
+#include "platform/regular_file.h"
 
 namespace engine {
 namespace {
 
 // Mesh files are small text; anything larger is not one of ours.
-constexpr std::streamoff kMaxMeshFileBytes = 64 << 20;
+constexpr size_t kMaxMeshFileBytes = 64 << 20;
 
 const Mesh::Surface kNoSurface;
 
@@ -41,17 +42,13 @@ void computeBounds(Mesh::Surface& surface) {
 }
 
 bool readText(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    // One byte past the limit tells a file that is too large from one that just fits.
+    std::optional<std::string> read = RegularFile::read(path, kMaxMeshFileBytes + 1);
+    if (!read || read->size() > kMaxMeshFileBytes) {
         return false;
     }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxMeshFileBytes) {
-        return false;
-    }
-    text.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(text.data(), size));
+    text = std::move(*read);
+    return true;
 }
 
 template <class T>

@@ -24,10 +24,12 @@
 #include "engine/render.h"
 #include "engine/render_state.h"
 #include "engine/renderer.h"
+#include "engine/sdl/utf8_decoder.h"
 #include "engine/shader.h"
 #include "engine/texture.h"
 #include "engine/window_manager.h"
 #include "logger.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -266,7 +268,7 @@ void addFace(ImFontAtlas& atlas, const char* file) {
     config.OversampleH = 1;
     config.PixelSnapH = true;
     const std::string path = engine::DataFolder::resolve(file);
-    const bool readable = std::ifstream(path, std::ios::binary).good();
+    const bool readable = RegularFile::isRegular(path) && std::ifstream(path, std::ios::binary).good();
     if (!readable) {
         BW_LOG(logger(), "cannot read the font " + path + ", using the built-in font", logger::kWarning);
     }
@@ -573,7 +575,8 @@ void ImGui_ImplUnigine_OnMouseUp(int engineButton) {
 }
 
 void ImGui_ImplUnigine_OnTextPress(unsigned int codePoint) {
-    if (backend) {
+    // The library would store a surrogate as bytes that are not UTF-8.
+    if (backend && engine::sdl::isUnicodeCharacter(codePoint)) {
         ImGui::GetIO().AddInputCharacter(codePoint);
     }
 }
@@ -589,5 +592,9 @@ void ImGui_ImplUnigine_SetClipboardText(void*, const char* text) {
 }
 
 const char* ImGui_ImplUnigine_GetClipboardText(void*) {
-    return engine::Input::getClipboard();
+    // The library's paste reads a cut-off sequence on past the terminator, so it gets a copy
+    // holding whole sequences only; the copy lives until the next call.
+    static std::string pasted;
+    pasted = engine::sdl::keepValidUtf8(engine::Input::getClipboard());
+    return pasted.c_str();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "decimal_text.h"
+#include "platform/regular_file.h"
 #include "resource_tables.h"
 #include "text_file.h"
 #include "voxel_record.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr std::string_view kLayerSuffix = ".rg";
-// Left behind only when a save was cut off before its rename.
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 bool isPlainName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -22,16 +21,25 @@ bool isPlainName(const std::string& name) {
     });
 }
 
-// The layer number a file name starts with; only leading digits count.
-std::optional<int> leadingLayerNumber(std::string_view name) {
-    if (name.empty() || name[0] < '0' || name[0] > '9') {
+// The layer a file holds when its name is exactly the one saveLayer gives it ("07.rg", "123.rg").
+std::optional<int> layerOfFileName(std::string_view name) {
+    if (!name.ends_with(kLayerSuffix)) {
         return std::nullopt;
     }
+    const std::string_view number = name.substr(0, name.size() - kLayerSuffix.size());
     int layer = 0;
-    if (DecimalText::readInt(name, layer) != DecimalText::Reading::number) {
+    const bool digitsOnly = !number.empty() && std::all_of(number.begin(), number.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitsOnly || !DecimalText::readStrictInt(number, layer) ||
+        MapFolder::layerFileName(layer) != name) {
         return std::nullopt;
     }
     return layer;
+}
+
+// Line ends are not part of a layer: a file edited by hand may hold LF or CR LF after its rows.
+void dropLineEnds(std::string& text) {
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
 }
 
 }  // namespace
@@ -62,14 +70,10 @@ bool MapFolder::loadMapFromFile(std::vector<std::string>& layers, int maxLayers,
     }
     for (const std::string& path : paths) {
         const std::string name = path.substr(folder.size() + 1);
-        if (name.ends_with(kTemporarySuffix)) {
-            BW_LOG(log, "skipped unfinished save <" + name + ">", logger::kWarning);
+        const std::optional<int> layer = layerOfFileName(name);
+        if (!layer || !RegularFile::isRegular(path)) {
+            BW_LOG(log, "skipped <" + name + ">: not a layer file", logger::kWarning);
             continue;
-        }
-        const std::optional<int> layer = leadingLayerNumber(name);
-        if (!layer) {
-            error = "layer file <" + name + "> does not start with a layer number";
-            return false;
         }
         if (*layer >= maxLayers) {
             BW_LOG(log,
@@ -77,7 +81,9 @@ bool MapFolder::loadMapFromFile(std::vector<std::string>& layers, int maxLayers,
                    logger::kWarning);
             continue;
         }
-        std::string text = TextFile::read(path, layerLength + 1).value_or(std::string());
+        // Room for a line end after every row, and one byte more to tell an overlong file.
+        std::string text = TextFile::read(path, 2 * layerLength + 3).value_or(std::string());
+        dropLineEnds(text);
         if (text.size() > layerLength) {
             BW_LOG(log, "layer <" + name + "> is longer than a layer; the rest is ignored", logger::kWarning);
             text.resize(layerLength);

@@ -18,9 +18,10 @@ class MapFolder {
     const std::string& path() const { return folder; }
 
     // Reads every layer file into `layers`, adding empty layers below the
-    // highest one read. Files of layers at or beyond `maxLayers` are skipped
+    // highest one read. Entries that are not regular files named as saveLayer
+    // names them, and files of layers at or beyond `maxLayers`, are skipped
     // with a warning. False, with the reason in `error`, when the folder
-    // cannot be listed or a file name does not start with a layer number.
+    // cannot be listed.
     bool loadMapFromFile(std::vector<std::string>& layers, int maxLayers, std::string& error) const;
 
     // Replaces the layer's file; false, with the reason in `error`, when it cannot be written.

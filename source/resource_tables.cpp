@@ -43,7 +43,9 @@ bool loadIntTables(const std::string& folder, std::size_t limit, std::vector<std
         return false;
     }
     for (const std::string& path : paths) {
-        NumberList::Ints numbers = NumberList::readInts(fileText(path), limit);
+        // The numbers' views point into the text, which must outlive the report.
+        const std::string text = fileText(path);
+        NumberList::Ints numbers = NumberList::readInts(text, limit);
         reportStop(path, numbers.stoppedAt);
         tables.push_back(std::move(numbers.values));
     }
@@ -57,7 +59,8 @@ bool loadRotations(const std::string& folder, std::vector<std::vector<Vec3f>>& r
         return false;
     }
     for (const std::string& path : paths) {
-        const NumberList::Floats numbers = NumberList::readFloats(fileText(path), kMaxRotations * 3);
+        const std::string text = fileText(path);
+        const NumberList::Floats numbers = NumberList::readFloats(text, kMaxRotations * 3);
         reportStop(path, numbers.stoppedAt);
         std::vector<Vec3f>& shapeRotations = rotations.emplace_back();
         for (std::size_t i = 0; i + 3 <= numbers.values.size(); i += 3) {

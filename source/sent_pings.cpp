@@ -9,13 +9,16 @@ void SentPings::remember(Clock::time_point sentAt) {
     sent.push_back(sentAt);
 }
 
-std::optional<int> SentPings::roundTrip(Clock::time_point sentAt, Clock::time_point arrival) const {
-    if (std::find(sent.begin(), sent.end(), sentAt) == sent.end()) {
+std::optional<int> SentPings::roundTrip(Clock::time_point sentAt, Clock::time_point arrival) {
+    const auto found = std::find(sent.begin(), sent.end(), sentAt);
+    if (found == sent.end()) {
         return std::nullopt;
     }
     const auto elapsed = arrival - sentAt;
     if (elapsed < Clock::duration::zero() || elapsed > kMaxAge) {
         return std::nullopt;
     }
+    // An echo counts once: the same echo coming back again is no new round trip.
+    sent.erase(found);
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

@@ -18,7 +18,8 @@ class SentPings {
     void remember(Clock::time_point sentAt);
     // The round trip in milliseconds of an echo that arrived at `arrival`, when
     // `sentAt` is a ping sent no more than kMaxAge before; nothing otherwise.
-    std::optional<int> roundTrip(Clock::time_point sentAt, Clock::time_point arrival) const;
+    // The ping is forgotten once its echo is taken.
+    std::optional<int> roundTrip(Clock::time_point sentAt, Clock::time_point arrival);
 
   private:
     std::deque<Clock::time_point> sent;

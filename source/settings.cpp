@@ -1,11 +1,24 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
 constexpr int kHighestPort = 65535;
+// The longest host name DNS can carry.
+constexpr std::size_t kMaxHostLength = 253;
+
+// A host name or an IPv4 address: letters, digits, "-" and ".".
+bool isHost(std::string_view text) {
+    return !text.empty() && text.size() <= kMaxHostLength &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.';
+           });
+}
 
 void readHost(const Settings::Lookup& lookup, const char* name, std::string& host,
               std::vector<std::string>& problems) {
@@ -13,8 +26,10 @@ void readHost(const Settings::Lookup& lookup, const char* name, std::string& hos
     if (value == nullptr) {
         return;
     }
-    if (*value == '\0') {
-        problems.push_back(std::string(name) + " is empty, using " + host);
+    if (!isHost(value)) {
+        problems.push_back(std::string(name) + " is not a host name or IPv4 address of at most " +
+                           std::to_string(kMaxHostLength) + " letters, digits, \"-\" and \".\", using " +
+                           host);
         return;
     }
     host = value;

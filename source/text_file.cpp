@@ -6,19 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/regular_file.h"
+
 std::optional<std::string> TextFile::read(const std::string& path, std::size_t maxBytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    while (text.size() < maxBytes && file) {
-        const std::size_t wanted = std::min(sizeof buffer, maxBytes - text.size());
-        file.read(buffer, static_cast<std::streamsize>(wanted));
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-    }
-    return text;
+    return RegularFile::read(path, maxBytes);
 }
 
 bool TextFile::writeReplacing(const std::string& path, const std::string& text, std::string& error) {

@@ -7,7 +7,8 @@
 // Whole-file reads and writes for the client's own small text files.
 class TextFile {
   public:
-    // The file's content up to maxBytes; nothing when it cannot be opened.
+    // The file's content up to maxBytes; nothing when it cannot be opened or is not a
+    // regular file.
     static std::optional<std::string> read(const std::string& path, std::size_t maxBytes);
 
     // Writes through a temporary file beside `path` and renames it into place,

@@ -1,12 +1,16 @@
 #include "engine/sdl/glyph_atlas.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/sdl/utf8_decoder.h"
 #include "engine/text_wrap.h"
+#include "platform/regular_file.h"
 
 namespace engine::sdl {
+namespace {
+
+// Our faces are a few hundred kilobytes.
+constexpr size_t kMaxFontBytes = 32 << 20;
+
+}  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
     if (texture_ != 0) {
@@ -15,15 +19,13 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 bool GlyphAtlas::load(const std::string& fontPath) {
-    std::ifstream file(fontPath, std::ios::binary);
-    const std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+    const std::string font = RegularFile::read(fontPath, kMaxFontBytes).value_or(std::string());
     if (font.empty()) {
         error_ = "cannot read the font " + fontPath;
         return false;
     }
     std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-    const int result = stbtt_BakeFontBitmap(font.data(), 0, kBakePixels, coverage.data(), kAtlasSize,
+    const int result = stbtt_BakeFontBitmap(reinterpret_cast<const unsigned char*>(font.data()), 0, kBakePixels, coverage.data(), kAtlasSize,
                                             kAtlasSize, kFirstCodePoint, kCodePointCount, glyphs_.data());
     if (result == 0) {
         error_ = "cannot bake the font " + fontPath;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/regular_file.h"
+
 namespace engine::sdl {
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -48,8 +50,8 @@ Mix_Chunk* SdlAudioDevice::load(const std::string& path) {
     if (found != chunks_.end()) {
         return found->second;
     }
-    // SDL2_mixer 2.6 recognises WAV and MP3 (and more) by content here.
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // SDL2_mixer 2.6 recognises WAV and MP3 (and more) by content here. A FIFO would block it.
+    Mix_Chunk* chunk = RegularFile::isRegular(path) ? Mix_LoadWAV(path.c_str()) : nullptr;
     if (chunk == nullptr) {
         error_ = "cannot decode the sound " + path + ": " + Mix_GetError();
     }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/data_folder.h"
 #include "engine/image.h"
+#include "engine/node_file.h"
+#include "engine/testing.h"
 #include "engine/sound_voice.h"
 
 namespace {
@@ -19,9 +26,46 @@ TEST_F(DataFolderTest, ThreeSpellingsOfADataFileMeanTheSameFile) {
     for (const char* name : {"star.node", "../data/star.node", "./../data/star.node"}) {
         EXPECT_EQ(DataFolder::resolve(name), "/srv/game/data/star.node") << name;
     }
-    EXPECT_EQ(DataFolder::resolve("/tmp/elsewhere.png"), "/tmp/elsewhere.png");
     DataFolder::setRoot("");
     EXPECT_EQ(DataFolder::resolve("bgm.mp3"), "../data/bgm.mp3");
+}
+
+TEST_F(DataFolderTest, NamesThatLeaveTheFolderResolveToNothing) {
+    DataFolder::setRoot("/srv/game/data");
+    const struct {
+        const char* name;
+        const char* resolved;
+    } cases[] = {
+        {"../outside.node", ""},
+        {"./../outside.node", ""},
+        {"../data/../outside.node", ""},
+        {"meshes/../../outside.node", ""},
+        {"/etc/passwd", ""},
+        {"/srv/game/data/../secret.node", ""},
+        {"/srv/game/database.node", ""},
+        {"meshes/../star.node", "/srv/game/data/meshes/../star.node"},
+        // A name the folder already resolved stays as it is.
+        {"/srv/game/data/star.node", "/srv/game/data/star.node"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataFolder::resolve(c.name), c.resolved) << c.name;
+    }
+}
+
+TEST_F(DataFolderTest, AFileOutsideTheFolderIsMissingToTheLoaders) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("brackwater_data_" + std::to_string(getpid())) / "data";
+    std::filesystem::create_directories(root);
+    std::ofstream(root.parent_path() / "outside.node") << R"({"root": {"type": "dummy"}})";
+    std::ofstream(root / "inside.node") << R"({"root": {"type": "dummy"}})";
+    DataFolder::setRoot(root.string());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine::NodeFile::load("inside.node"));
+    EXPECT_FALSE(engine::NodeFile::load("../outside.node"));
+    EXPECT_FALSE(engine::NodeFile::load((root.parent_path() / "outside.node").c_str()));
+    testing::internal::GetCapturedStdout();
+    engine::testing::stop();
+    std::filesystem::remove_all(root.parent_path());
 }
 
 TEST_F(DataFolderTest, LoadersFindBareNamesInTheDataFolder) {

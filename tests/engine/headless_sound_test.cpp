@@ -61,7 +61,8 @@ class HeadlessSoundTest : public SceneTest {
                   ("brackwater_sound_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
-        ASSERT_TRUE(engine::testing::startHeadless(fixtureData()));
+        // The sounds are written into the data folder: names outside it count as missing.
+        ASSERT_TRUE(engine::testing::startHeadless(folder_.string()));
     }
     void TearDown() override {
         SceneTest::TearDown();

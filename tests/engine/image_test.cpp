@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <stb/stb_image_write.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/data_folder.h"
 #include "engine/image.h"
 
 namespace {
@@ -15,10 +19,40 @@ using Pixel = Image::Pixel;
 
 const std::string kDataDir = BRACKWATER_DATA_DIR;
 
-std::string writeTemporaryFile(const std::string& name, const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+// A data folder of the test's own, for pictures written by the test.
+class PictureFolder {
+  public:
+    PictureFolder()
+        : root_(std::filesystem::temp_directory_path() / ("brackwater_pictures_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(root_);
+        engine::DataFolder::setRoot(root_.string());
+    }
+    ~PictureFolder() {
+        engine::DataFolder::setRoot({});
+        std::filesystem::remove_all(root_);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+    // The name to load the picture by.
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+        return name;
+    }
+
+  private:
+    std::filesystem::path root_;
+};
+
+// A grey PNG whose pixels are all zero, which compresses to almost nothing.
+std::string blankPng(int width, int height) {
+    const std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
+    std::string bytes;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        },
+        &bytes, width, height, 1, pixels.data(), width);
+    return bytes;
 }
 
 TEST(ImageTest, Create2DGivesAClearedPictureThatSetAndGetAddress) {
@@ -155,16 +189,29 @@ TEST(ImageTest, LoadsAPngFromTheDataFolder) {
 }
 
 TEST(ImageTest, UnreadableFilesGiveAnEmptyImage) {
-    const std::string garbage = writeTemporaryFile("brackwater_garbage.png", "not a picture at all");
+    const PictureFolder folder;
+    const std::string garbage = folder.write("garbage.png", "not a picture at all");
     // A header that claims 20000 x 10000 pixels must be refused before anything is decoded.
-    const std::string huge = writeTemporaryFile(
-        "brackwater_huge.png",
+    const std::string huge = folder.write(
+        "huge.png",
         std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x4E\x20\0\0\x27\x10\x08\x06\0\0\0\0\0\0\0", 33));
-    for (const std::string& path : {kDataDir + "/no_such_picture.png", garbage, huge}) {
-        auto image = Image::create(path.c_str());
-        EXPECT_FALSE(image->isLoaded()) << path;
-        EXPECT_EQ(image->getWidth(), 0) << path;
+    // A FIFO would block the read for ever.
+    ASSERT_EQ(mkfifo((folder.root() / "fifo.png").c_str(), 0600), 0);
+    for (const std::string& name : {std::string("no_such_picture.png"), garbage, huge, std::string("fifo.png")}) {
+        auto image = Image::create(name.c_str());
+        EXPECT_FALSE(image->isLoaded()) << name;
+        EXPECT_EQ(image->getWidth(), 0) << name;
     }
+}
+
+TEST(ImageTest, PicturesAreBoundByTheirPixelCountAsWellAsTheirEdges) {
+    const PictureFolder folder;
+    // Both edges within the limit, one pixel row and column more than 16 Mi pixels.
+    auto tooMany = Image::create(folder.write("too_many.png", blankPng(4097, 4097)).c_str());
+    EXPECT_FALSE(tooMany->isLoaded());
+    auto tall = Image::create(folder.write("tall.png", blankPng(1, Image::kMaxSize)).c_str());
+    EXPECT_TRUE(tall->isLoaded());
+    EXPECT_EQ(tall->getHeight(), Image::kMaxSize);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/main_thread.h"
 #include "engine/node_dummy.h"
 #include "engine/object_mesh_static.h"
 #include "engine/object_text.h"
@@ -162,7 +163,10 @@ TEST_F(NodeTest, CloneIsADeepIndependentCopy) {
 }
 
 TEST(MainThreadTest, EngineCallsOffTheMainThreadStopADebugBuild) {
-#ifdef NDEBUG
+#if !ENGINE_MAIN_THREAD_CHECKED
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    FAIL() << "sanitizer builds must check the thread";
+#endif
     GTEST_SKIP() << "release builds do not check the thread";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_folder.h"
 #include "engine/render.h"
 #include "engine/render_recorder.h"
 #include "engine/render_state.h"
@@ -138,12 +139,14 @@ TEST_F(RenderRecordTest, RenderPresetIsHandedToItsReaderOnlyWhenTheFileExists) {
         read.push_back(path);
         return true;
     });
+    engine::DataFolder::setRoot(BRACKWATER_SOURCE_DIR);
     const std::string preset = std::string(BRACKWATER_SOURCE_DIR) + "/CMakeLists.txt";
-    EXPECT_TRUE(Render::loadSettings(preset.c_str()));
-    EXPECT_FALSE(Render::loadSettings("/no/such/highhighhigh.render"));
-    EXPECT_EQ(Render::getSettingsPath(), "/no/such/highhighhigh.render");
+    EXPECT_TRUE(Render::loadSettings("CMakeLists.txt"));
+    EXPECT_FALSE(Render::loadSettings("no/such/highhighhigh.render"));
+    EXPECT_EQ(Render::getSettingsPath(), std::string(BRACKWATER_SOURCE_DIR) + "/no/such/highhighhigh.render");
     EXPECT_EQ(read, std::vector<std::string>{preset});
     Render::setSettingsReader(nullptr);
+    engine::DataFolder::setRoot({});
 }
 
 }  // namespace

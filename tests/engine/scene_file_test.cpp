@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/game.h"
 #include "engine/image.h"
+#include "engine/json_file.h"
 #include "engine/materials.h"
 #include "engine/node_file.h"
 #include "engine/node_reference.h"
@@ -211,10 +214,10 @@ TEST_F(SceneFileTest, ShippedDataLoadsWithoutWarnings) {
 
 namespace {
 
+// Writes a data file into the temporary folder, which the test made its data folder.
 std::string writeFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    std::ofstream(testing::TempDir() + name, std::ios::binary) << text;
+    return name;
 }
 
 std::string nested(int depth) {
@@ -226,6 +229,47 @@ std::string nested(int depth) {
 }
 
 // Data files come from outside: none of these may crash, hang or load a half-read value.
+TEST_F(SceneFileTest, FifosInPlaceOfDataFilesAreRefusedWithoutWaiting) {
+    engine::DataFolder::setRoot(testing::TempDir());
+    for (const char* name : {"fifo.node", "fifo.mat", "fifo.anim", "fifo.mesh"}) {
+        const std::string path = testing::TempDir() + name;
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine::NodeFile::load("fifo.node"));
+    EXPECT_FALSE(engine::Materials::findMaterialByPath("fifo.mat"));
+    EXPECT_FALSE(engine::AnimationClip::load("fifo.anim"));
+    EXPECT_EQ(engine::Mesh::load("fifo.mesh")->getNumSurfaces(), 0);
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (const char* name : {"fifo.node", "fifo.mat", "fifo.anim", "fifo.mesh"}) {
+        EXPECT_NE(output.find(name), std::string::npos) << name << "\n" << output;
+        std::filesystem::remove(testing::TempDir() + name);
+    }
+}
+
+TEST_F(SceneFileTest, JsonNestedBeyondItsDepthLimitIsRefused) {
+    const auto arrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"at the limit", arrays(engine::JsonFile::kMaxDepth), true},
+        {"one level more", arrays(engine::JsonFile::kMaxDepth + 1), false},
+        {"brackets in a string", "{\"a\": \"" + std::string(100, '[') + "\\\"{\"}", true},
+        {"a whole file of open brackets", std::string(engine::JsonFile::kMaxBytes, '['), false},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json document;
+        testing::internal::CaptureStdout();
+        const bool read = engine::JsonFile::read(testing::TempDir() + writeFile("deep.json", c.text), "Test", document);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read, c.read) << c.what;
+        EXPECT_EQ(output.find("nests deeper") != std::string::npos, !c.read) << c.what << ": " << output;
+    }
+}
+
 TEST_F(SceneFileTest, MalformedFilesLoadWhatIsSoundAndNothingElse) {
     struct Case {
         const char* what;
@@ -244,8 +288,12 @@ TEST_F(SceneFileTest, MalformedFilesLoadWhatIsSoundAndNothingElse) {
         {"number beyond any float refuses the file", R"({"type": "dummy", "position": [1e999, 0, 0]})", -1},
         {"surface out of range",
          R"({"type": "mesh_static", "mesh": "unit_cube.mesh", "surfaces": [{"index": 9}]})", 1},
-        {"nested too deep", nested(40), 33},
+        {"nested deeper than a data file may", nested(40), -1},
+        {"nested as deep as a node tree may", nested(31), 32},
     };
+    engine::DataFolder::setRoot(testing::TempDir());
+    std::filesystem::copy_file(fixtureData() + "/unit_cube.mesh", testing::TempDir() + "unit_cube.mesh",
+                               std::filesystem::copy_options::overwrite_existing);
     for (const Case& c : cases) {
         const int before = World::getNumNodes();
         testing::internal::CaptureStdout();

@@ -1,12 +1,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "engine/data_folder.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_sound_device.h"
 #include "engine/sdl/stereo_pan.h"
@@ -80,21 +84,30 @@ TEST_F(SdlSoundTest, ASoundThatDoesNotLoopEndsAndOneThatLoopsGoesOn) {
     EXPECT_TRUE(once.isPlaying());
 }
 
-TEST_F(SdlSoundTest, AMissingFileStaysSilentWithOneWarning) {
-    engine::SoundVoice voice;
-    voice.setFile(dataFile("no_such_sound.wav"), false);
-    testing::internal::CaptureStdout();
-    voice.play();
-    voice.play();
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(voice.isPlaying());
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    size_t lines = 0;
-    for (size_t at = output.find("no_such_sound.wav"); at != std::string::npos;
-         at = output.find("no_such_sound.wav", at + 1)) {
-        ++lines;
+// A FIFO would block the mixer's read for ever.
+TEST_F(SdlSoundTest, AMissingFileOrAFifoStaysSilentWithOneWarning) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brackwater_sounds_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder / "fifo.wav").c_str(), 0600), 0);
+    engine::DataFolder::setRoot(folder.string());
+    for (const std::string name : {"no_such_sound.wav", "fifo.wav"}) {
+        engine::SoundVoice voice;
+        voice.setFile(name, false);
+        testing::internal::CaptureStdout();
+        voice.play();
+        voice.play();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(voice.isPlaying()) << name;
+        EXPECT_EQ(Mix_Playing(-1), 0) << name;
+        size_t lines = 0;
+        for (size_t at = output.find(name); at != std::string::npos; at = output.find(name, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 1u) << output;
     }
-    EXPECT_EQ(lines, 1u) << output;
+    engine::DataFolder::setRoot({});
+    std::filesystem::remove_all(folder);
 }
 
 int playingChannel() {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/data_folder.h"
 #include "engine/sound_attenuation.h"
 #include "engine/sound_device.h"
 #include "engine/sound_voice.h"
@@ -101,7 +102,7 @@ TEST_F(SoundSourceTest, DeletedOwnerSilencesItsVoice) {
 
 TEST_F(SoundSourceTest, CopiedSettingsStartSilent) {
     SoundVoice original;
-    original.setFile("/sounds/cast.wav", true);
+    original.setFile("sounds/cast.wav", true);
     original.setGain(0.15f);
     original.setMinDistance(2.0f);
     original.setMaxDistance(12.0f);
@@ -110,7 +111,7 @@ TEST_F(SoundSourceTest, CopiedSettingsStartSilent) {
 
     SoundVoice copy;
     copy.copySettingsFrom(original);
-    EXPECT_EQ(copy.getFile(), "/sounds/cast.wav");
+    EXPECT_EQ(copy.getFile(), engine::DataFolder::resolve("sounds/cast.wav"));
     EXPECT_TRUE(copy.isStreamed());
     EXPECT_FLOAT_EQ(copy.getGain(), 0.15f);
     EXPECT_EQ(copy.getMinDistance(), 2.0f);

@@ -259,13 +259,6 @@ TEST(GameDispatch, OnlyEchoesOfRecentPingsBecomeRoundTrips) {
     const Messages messages;
     const Messages::Clock::time_point sentAt = messages.parseTime(ping);
 
-    game.serverInput("f" + ping + "*", sentAt + std::chrono::milliseconds(80));
-    EXPECT_EQ(fixture.map->latency().samples()[0], 80);
-    game.serverInput("f" + ping + "*", sentAt + std::chrono::milliseconds(80));
-    EXPECT_EQ(fixture.map->latency().samples()[1], 80);
-    // Samples 80, 80, 20: the estimate is 180 / 6.
-    EXPECT_EQ(fixture.map->latency().estimate(), 30);
-
     // A forged time, garbage, an echo from the future or one that comes too late: all ignored.
     const std::array<int, 3> before = fixture.map->latency().samples();
     game.serverInput("f" + messages.timeToString(sentAt - std::chrono::milliseconds(5)) + "*",
@@ -274,6 +267,13 @@ TEST(GameDispatch, OnlyEchoesOfRecentPingsBecomeRoundTrips) {
     game.serverInput("f" + ping + "*", sentAt - std::chrono::milliseconds(1));
     game.serverInput("f" + ping + "*", sentAt + std::chrono::seconds(11));
     EXPECT_EQ(fixture.map->latency().samples(), before);
+
+    // The true echo counts once, however often it comes back.
+    for (int copy = 0; copy < 3; ++copy) {
+        game.serverInput("f" + ping + "*", sentAt + std::chrono::milliseconds(80));
+    }
+    EXPECT_EQ(fixture.map->latency().samples(), (std::array<int, 3>{80, before[1], before[2]}));
+    EXPECT_EQ(fixture.map->latency().estimate(), (80 + before[1] + before[2]) / 6);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -453,6 +454,56 @@ TEST_F(ImguiImplUnigineTest, TypingEditsAFieldThatHoldsTheKeyboardAwayFromTheCon
     EXPECT_EQ(text, "xyz");
 }
 
+TEST_F(ImguiImplUnigineTest, PastedAndTypedTextReachesAFieldAsWholeCharactersOnly) {
+    std::string text;
+    const auto draw = [&] { drawTextField(text); };
+    // Ctrl with `key`, pressed and released in frames of their own.
+    const auto withCtrl = [&](int key) {
+        frame(draw, [key] {
+            InputFeed::keyDown(Input::KEY_LEFT_CTRL);
+            InputFeed::keyDown(key);
+        });
+        frame(draw, [key] {
+            InputFeed::keyUp(key);
+            InputFeed::keyUp(Input::KEY_LEFT_CTRL);
+        });
+    };
+    frame([&] { drawTextField(text, true); });
+    // Clear the field: select all, then delete.
+    withCtrl(Input::KEY_A);
+    frame(draw, [] { InputFeed::keyDown(Input::KEY_DELETE); });
+    frame(draw, [] { InputFeed::keyUp(Input::KEY_DELETE); });
+    ASSERT_EQ(text, "");
+
+    // The engine's clipboard keeps the longer text behind the terminator of the shorter one.
+    const struct {
+        const char* clipboard;
+        const char* pasted;
+    } pastes[] = {
+        {"\xF0", ""},
+        {"ok\xF0", "ok"},
+        {"\xC3\xA9\xE2\x82", "\xC3\xA9"},
+        {"a\x80" "b\xED\xA0\x80" "c", "abc"},
+    };
+    std::string expected;
+    for (const auto& paste : pastes) {
+        Input::setClipboard(std::string(40, 'q').c_str());
+        Input::setClipboard(paste.clipboard);
+        withCtrl(Input::KEY_V);
+        expected += paste.pasted;
+        EXPECT_EQ(text, expected) << testing::PrintToString(std::string(paste.clipboard));
+    }
+
+    // Typed code points that are no characters are dropped.
+    frame(draw, [] {
+        for (const unsigned int codePoint : {0x79u, 0xD800u, 0x110000u, 0xFFFFFFFFu, 0x00E9u}) {
+            InputFeed::textInput(codePoint);
+        }
+    });
+    frame(draw);
+    EXPECT_EQ(text, expected + "y\xC3\xA9");
+}
+
 TEST_F(ImguiImplUnigineTest, ClipboardHooksUseTheEngineClipboard) {
     ImGui::SetClipboardText("from the gui");
     EXPECT_STREQ(Input::getClipboard(), "from the gui");
@@ -541,12 +592,14 @@ TEST_F(ImguiImplUnigineTest, TheAtlasHoldsBothFacesAtEverySizeInIndexOrder) {
     }
 }
 
-// Without its font files the GUI still starts, with the library's own font at the same sizes.
+// Without its font files (missing, or a FIFO that would block the read) the GUI still starts, with
+// the library's own font at the same sizes.
 TEST(ImguiImplUnigineFontsTest, MissingFontFilesFallBackToTheBuiltInFont) {
     const std::string dataRoot = engine::DataFolder::getRoot();
     const std::string emptyData =
         std::filesystem::temp_directory_path() / ("no_fonts_" + std::to_string(getpid()));
     std::filesystem::create_directories(emptyData);
+    ASSERT_EQ(mkfifo((emptyData + "/Inter-Bold.ttf").c_str(), 0600), 0);
     const char* argv[] = {"ui_tests", "--headless", "--data", emptyData.c_str()};
     ASSERT_TRUE(engine::Engine::init(4, argv));
     ASSERT_TRUE(ImGui_ImplUnigine_Init());
@@ -559,7 +612,7 @@ TEST(ImguiImplUnigineFontsTest, MissingFontFilesFallBackToTheBuiltInFont) {
     ImGui_ImplUnigine_Shutdown();
     engine::Engine::shutdown();
     engine::DataFolder::setRoot(dataRoot);
-    std::filesystem::remove(emptyData);
+    std::filesystem::remove_all(emptyData);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -113,12 +115,6 @@ TEST(MapFolder, RefusedNamesFilesAndWrites) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape"));
 
-    // A file name without a layer number fails the whole map.
-    folder.write("maps/odd/8x4/notes.txt", "hello");
-    const Built odd = buildNamed(folder, "odd", 8, 4);
-    EXPECT_EQ(odd.map, nullptr);
-    EXPECT_TRUE(hasLine(odd.lines, "ERROR] layer file <notes.txt> does not start with a layer number"));
-
     // Layers beyond the limit, leftovers of a cut-off save and overlong files are left out.
     folder.write("maps/big/8x4/256.rg", layerOf(8, 4, '1'));
     folder.write("maps/big/8x4/01.rg.tmp", layerOf(8, 4, '1'));
@@ -128,7 +124,7 @@ TEST(MapFolder, RefusedNamesFilesAndWrites) {
     EXPECT_EQ(big.map->getLayerCount(), 2);
     EXPECT_EQ(big.map->getLayers()[1], layerOf(8, 4, '0'));
     EXPECT_TRUE(hasLine(big.lines, "WARNING] skipped <256.rg>: a map holds at most 256 layers"));
-    EXPECT_TRUE(hasLine(big.lines, "WARNING] skipped unfinished save <01.rg.tmp>"));
+    EXPECT_TRUE(hasLine(big.lines, "WARNING] skipped <01.rg.tmp>: not a layer file"));
     EXPECT_TRUE(hasLine(big.lines, "WARNING] layer <01.rg> is longer than a layer"));
 
     // A map without a folder, and a folder that cannot be written, report the failed save.
@@ -140,6 +136,60 @@ TEST(MapFolder, RefusedNamesFilesAndWrites) {
     EXPECT_TRUE(hasLine(outputLines([&] { EXPECT_FALSE(big.map->saveLayer(layerOf(8, 4, '0'), 5)); }),
                         "ERROR] cannot write <"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "maps/big/8x4/05.rg"));
+}
+
+TEST(MapFolder, StrayEntriesAreSkippedOnceEachAndTheLayersLoad) {
+    TemporaryFolder folder;
+    copyFixtureResources(folder.path());
+    const std::filesystem::path map = folder.path() / "maps/stray/8x4";
+    const std::string layer = layerOf(8, 4, '0').replace(0, 8, "00001000");
+    folder.write("maps/stray/8x4/00.rg", layer);
+    folder.write("maps/stray/8x4/02.rg", layer);
+    const char* strayFiles[] = {"README", "-1.rg", "99999999999999999999.rg", "7.rg", "007.rg", "02.rg.bak"};
+    for (const char* name : strayFiles) {
+        folder.write("maps/stray/8x4/" + std::string(name), layerOf(8, 4, '1'));
+    }
+    std::filesystem::create_directories(map / "03.rg");
+    ASSERT_EQ(mkfifo((map / "04.rg").c_str(), 0600), 0);
+
+    const Built built = buildNamed(folder, "stray", 8, 4);
+    ASSERT_NE(built.map, nullptr) << built.error;
+    EXPECT_EQ(built.map->getLayerCount(), 3);
+    EXPECT_EQ(built.map->getLayers()[0], layer);
+    EXPECT_EQ(built.map->getLayers()[2], layer);
+    std::vector<std::string> skipped(std::begin(strayFiles), std::end(strayFiles));
+    skipped.insert(skipped.end(), {"03.rg", "04.rg"});
+    for (const std::string& name : skipped) {
+        EXPECT_EQ(std::count_if(built.lines.begin(), built.lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find("WARNING] skipped <" + name + ">") != std::string::npos;
+                                }),
+                  1)
+            << name << testing::PrintToString(built.lines);
+    }
+}
+
+TEST(MapFolder, LineEndsInALayerFileAreNotPartOfTheLayer) {
+    std::string rows;
+    for (int z = 0; z < 4; ++z) {
+        rows += "10100000" + std::string(56, '0') + "\n";
+    }
+    std::string crlfRows;
+    for (const char c : rows) {
+        crlfRows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string plain = rows;
+    std::erase(plain, '\n');
+    for (const std::string& text : {rows, crlfRows, plain + "\r\n"}) {
+        TemporaryFolder folder;
+        copyFixtureResources(folder.path());
+        folder.write("maps/lines/8x4/00.rg", text);
+        const Built built = buildNamed(folder, "lines", 8, 4);
+        ASSERT_NE(built.map, nullptr) << built.error;
+        ASSERT_EQ(built.map->getLayerCount(), 1);
+        EXPECT_EQ(built.map->getLayers()[0], plain) << testing::PrintToString(text);
+        EXPECT_FALSE(hasLine(built.lines, "longer than a layer")) << testing::PrintToString(text);
+    }
 }
 
 TEST(MapFolder, PrintMapLayout) {

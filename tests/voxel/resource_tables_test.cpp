@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
@@ -99,6 +101,52 @@ TEST(ResourceTables, TablesThatDoNotFitTheShapesAreReported) {
         << testing::PrintToString(lines);
     EXPECT_TRUE(anyLineHas(lines, "rotations_mirrored of shape 1 has 3 codes for 8 rotations"));
     EXPECT_FALSE(tables->collisionCode(2, 0));
+}
+
+TEST(ResourceTables, ABadTableIsReportedOnceAndTheRestLoads) {
+    enum class Kind { text, linkToDevZero, fifo };
+    const std::string oopsMiB = "1 2 oops " + std::string((1 << 20) - 9, '3');
+    const struct {
+        const char* table;
+        Kind kind;
+        std::string text;
+    } cases[] = {
+        {"rotations/01_ramp.rg", Kind::text, "x"},
+        {"collisions/01_ramp.rg", Kind::text, "\xEF\xBB\xBF" "2 1 4 3"},
+        {"rotations/01_ramp.rg", Kind::text, "0 0 nan"},
+        {"rotations_ramps/01_ramp.rg", Kind::text, std::string(64, '\0')},
+        {"collisions/01_ramp.rg", Kind::text, oopsMiB},
+        {"rotations/01_ramp.rg", Kind::text, oopsMiB},
+        {"rotations_mirrored/01_ramp.rg", Kind::linkToDevZero, ""},
+        {"collisions/01_ramp.rg", Kind::fifo, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.text.substr(0, 12));
+        TemporaryFolder folder;
+        copyFixtureResources(folder.path());
+        const std::filesystem::path table = folder.path() / c.table;
+        std::filesystem::remove(table);
+        if (c.kind == Kind::text) {
+            folder.write(c.table, c.text);
+        } else if (c.kind == Kind::linkToDevZero) {
+            std::filesystem::create_symlink("/dev/zero", table);
+        } else {
+            ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+        }
+        std::string error;
+        std::vector<std::string> lines;
+        const std::optional<ResourceTables> tables = load(folder.path().string(), error, &lines);
+        ASSERT_TRUE(tables) << error;
+        EXPECT_EQ(tables->shapes.size(), 3u);
+        EXPECT_EQ(tables->rotations.size(), 3u);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find("WARNING]") != std::string::npos &&
+                                           line.find(table.string()) != std::string::npos;
+                                }),
+                  1)
+            << testing::PrintToString(lines);
+    }
 }
 
 TEST(NumberList, ReadsUntilTheLimitOrTheFirstNonNumber) {

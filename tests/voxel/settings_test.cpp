@@ -39,9 +39,14 @@ TEST(Settings, TakesEveryVariable) {
     EXPECT_EQ(settings.clockReply, "ab12CD34");
     EXPECT_EQ(settings.editorUser, "builder");
     EXPECT_TRUE(settings.problems.empty());
+
+    const std::string longestHost = std::string(250, 'a') + ".de";
+    EXPECT_EQ(readFrom({{"BRACKWATER_GAME_HOST", longestHost}}).gameHost, longestHost);
 }
 
 TEST(Settings, RefusedValuesKeepTheirDefaultAndAreReported) {
+    const std::string tooLongHost = std::string(251, 'a') + ".de";
+    const std::string hugeHost(1 << 20, 'h');
     struct Case {
         const char* name;
         const char* value;
@@ -53,6 +58,9 @@ TEST(Settings, RefusedValuesKeepTheirDefaultAndAreReported) {
         {"BRACKWATER_GAME_PORT", "65535"},   {"BRACKWATER_GAME_PORT", "-1"},
         {"BRACKWATER_GAME_HOST", ""},        {"BRACKWATER_CLOCK_REPLY", "1234567"},
         {"BRACKWATER_CLOCK_REPLY", "123456789"}, {"BRACKWATER_CLOCK_REPLY", "1234*678"},
+        {"BRACKWATER_WEB_HOST", "web.test\r\n"}, {"BRACKWATER_GAME_HOST", "game host"},
+        {"BRACKWATER_GAME_HOST", "user@game.test"}, {"BRACKWATER_WEB_HOST", tooLongHost.c_str()},
+        {"BRACKWATER_WEB_HOST", hugeHost.c_str()},
     };
     const Settings defaults = readFrom({});
     for (const Case& refused : cases) {
