@@ -96,6 +96,7 @@ class EntityScene {
     engine::PlayerActorPtr listener;
     engine::ObjectMeshStaticPtr aimCanvas;
     std::vector<EntityMarker> entityMarkers;
+    // The markers of the frame being walked; swapped in at its end, its storage kept.
     std::vector<EntityMarker> building;
     EntityMarker localEntityMarker;
 };

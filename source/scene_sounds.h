@@ -40,7 +40,7 @@ class SceneSounds {
     engine::SoundSourcePtr find(const std::string& key) const;
 
   private:
-    // The live source under the key, made by `make` when missing or deleted.
+    // The live source under the key; made with these settings (not yet played) when missing or deleted.
     engine::SoundSourcePtr sourceFor(const std::string& key, const std::string& file, float gain, float minDistance,
                                      float maxDistance, const engine::NodePtr& parent);
 

@@ -60,6 +60,7 @@ TEST_F(CharacterAnimatorTest, JumpHoldsItsAirFrameAndTheLandingHoldsUntilItsLast
     EXPECT_FLOAT_EQ(layer(AnimationRecord::kJump).frame, 10.0f);
     EXPECT_TRUE(soundPlaying("jump.wav"));
     frames(30, 50, "j");
+    EXPECT_EQ(world->sounds.find("bobjump.wav")->getVoice().getNumStarts(), 1);
     EXPECT_FLOAT_EQ(layer(AnimationRecord::kJump).frame, 32.0f);
     EXPECT_FLOAT_EQ(mesh(0)->getLayerFrame(AnimationRecord::kJump), 32.0f);
 

@@ -246,6 +246,26 @@ TEST_F(EntitySceneTest, RemovalsDoNotShiftTheWalk) {
     EXPECT_EQ(nodeOf("c")->getWorldPosition(), engine::vec3(3.0f, 0.0f, 1.0f));
 }
 
+TEST_F(EntitySceneTest, RespawnedEffectKeepsItsNodeAndStartsAgainAtTheNewPlace) {
+    frames(10, 16, shotState("s1", 1, 1, 1, 1, "particlesRed", 1));
+    const engine::NodePtr first = nodeOf("s1");
+    ASSERT_TRUE(first);
+    // The server ends the shot and fires it again under the same name.
+    world->game.serverInput("as1*" + shotState("s1", 1, 6, 2, 5, "particlesRed", 1));
+    // Shots live in the pool, which only the walk by index reaches.
+    EntityClient* again = nullptr;
+    for (int i = 0; EntityClient* entity = world->game.getEntity(i); ++i) {
+        again = entity->getName() == "s1" ? entity : again;
+    }
+    ASSERT_TRUE(again && again->isRespawned());
+    world->frame();
+    EXPECT_EQ(nodeOf("s1"), first);
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(again->isRespawned());
+    EXPECT_EQ(first->getWorldPosition(), engine::vec3(6.0f, 5.0f, 3.0f));
+
+}
+
 TEST_F(EntitySceneTest, MarkersDescribeTheShownCharactersTowersCoresAndNexus) {
     const engine::PlayerSpectatorPtr camera = engine::PlayerSpectator::create();
     camera->setWorldPosition(engine::vec3(0.0f, -10.0f, 30.0f));

@@ -8,6 +8,7 @@
 #include "engine/engine_options.h"
 #include "engine/game.h"
 #include "engine/image.h"
+#include "engine/object_particles.h"
 #include "engine/player_spectator.h"
 #include "engine/render.h"
 #include "engine/sdl/sdl_engine_backend.h"
@@ -60,6 +61,8 @@ class SceneGuiTest : public ::testing::Test {
         world->voxels.drainQueue();
         world->entities.syncEntities(16);
         world->indicator.updateTargetIndicator();
+        // The engine's frame steps the particles; this test drives the backend itself.
+        engine::ObjectParticles::updateAll(1.0f / 60.0f);
         backend.pumpEvents();
         backend.renderScene();
         engine::Render::getEventEndScreen().run();
@@ -98,8 +101,9 @@ TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
     const std::string actors =
         characterState("alice", 1, -2.5f, 0, -1.5f, 0, "x", "x", "anime01", false, -1, stats, 2.5f) +
         characterState("bob", 2, 2.5f, 0, -1.5f, 0, "x", "x", "anime02", false, -1, stats, 2.5f) +
-                               shotState("shot", 1, 0.5f, 0.5f, 1.5f, "particlesRed", 1);
-    for (int i = 0; i < 3; ++i) {
+                               shotState("shot", 1, 0.5f, 0.5f, 1.5f, "particlesRed", 1) +
+        shotState("hit", 2, 0.5f, 0.5f, -2.5f, "particlesBlueHit", 1);
+    for (int i = 0; i < 6; ++i) {
         world->game.serverInput(actors);
         frame();
     }
@@ -135,6 +139,17 @@ TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
     EXPECT_GT(orb.r, orb.b + 60);
     const engine::Image::Pixel tower = at(project(world->voxels.findNode({16, 4, 21})->getWorldPosition()));
     EXPECT_GT(tower.b, tower.r + 40);
+
+    // The blue hit is particles only: its cyan sparks show around where it struck.
+    const engine::vec3 hit = project(world->entities.findEntityNode("hit")->getWorldPosition());
+    int sparks = 0;
+    for (int y = static_cast<int>(hit.y) - 40; y < static_cast<int>(hit.y) + 40; ++y) {
+        for (int x = static_cast<int>(hit.x) - 40; x < static_cast<int>(hit.x) + 40; ++x) {
+            const engine::Image::Pixel pixel = image->get2D(x, y);
+            sparks += pixel.b > pixel.r + 60 && pixel.g > pixel.r + 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sparks, 10);
 }
 
 }  // namespace
