@@ -35,7 +35,6 @@ class CharacterAnimator {
     // Null when the entity has no record.
     AnimationRecord* findRecord(const std::string& entityName);
     void eraseRecord(const std::string& entityName) { animationRecords.erase(entityName); }
-    void clear() { animationRecords.clear(); }
 
     // Debugging prints: loads the layers into one mesh node; prints a node tree, loading the
     // layers into the meshes below it; names a state letter's action; names a layer.

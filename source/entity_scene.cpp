@@ -442,14 +442,15 @@ void EntityScene::clearMatch() {
         deleteShields(shields);
     }
     nexusShields.clear();
+    // Only the match's records go: the lobby's skin characters keep animating.
     for (auto& [name, node] : entityNodes) {
         if (node.isValid()) {
             node->deleteLater();
         }
+        animator.eraseRecord(name);
     }
     entityNodes.clear();
     sounds.clear();
-    animator.clear();
     if (listener.isValid()) {
         listener->deleteLater();
     }

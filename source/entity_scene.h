@@ -35,7 +35,7 @@ class EntityScene {
     void syncEntities(int ms);
     // The node of an entity's model, scaled and named after it; a skin also gets its animation record.
     engine::NodePtr createEntityNode(EntityClient& entity);
-    // Drops every node, shield, sound and binding of the match.
+    // Drops every node, shield, sound, animation record and binding of the match.
     void clearMatch();
 
     // Null when the entity has no live node.

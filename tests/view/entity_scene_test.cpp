@@ -73,7 +73,7 @@ TEST_F(EntitySceneTest, ModelPicksTheNodeFileAndOnlySkinNamesBecomeFileNames) {
         const std::string message = std::string("NODE REFERENCE for model <") + entry.model + "> NOT FOUND\n";
         EXPECT_EQ(printed.find(message) != std::string::npos, entry.notFound) << printed;
         EXPECT_EQ(world->animator.findRecord("e1") != nullptr, std::string(entry.model) == "anime01");
-        world->animator.clear();
+        world->animator.eraseRecord("e1");
     }
 }
 
@@ -344,6 +344,17 @@ TEST_F(EntitySceneTest, EntitiesOfAnEarlierNameAndMatchGetFreshNodes) {
     EXPECT_EQ(world->entities.getListener()->getParent(), nodeOf("alice"));
     EXPECT_EQ(world->entities.getNexusShields("nexusB").size(), 1u);
     EXPECT_TRUE(firstAlice.isDeleted());
+}
+
+TEST_F(EntitySceneTest, ClearingTheMatchLeavesTheLobbysSkinCharactersAnimated) {
+    EntityConfig lobbySkin("skin0", 0);
+    lobbySkin.setModel("anime01");
+    world->entities.createEntityNode(lobbySkin);
+    frames(1, 16, characterState("bob", 2, 3, 0, 3));
+    ASSERT_TRUE(world->animator.findRecord("bob"));
+    world->entities.clearMatch();
+    EXPECT_FALSE(world->animator.findRecord("bob"));
+    EXPECT_TRUE(world->animator.findRecord("skin0"));
 }
 
 }  // namespace
