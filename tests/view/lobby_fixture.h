@@ -12,8 +12,8 @@
 #include "lobby_scene.h"
 #include "scene_assets.h"
 
-// Display characters from the fixture's character node, with seven layer clips of the fixture's
-// four-frame clip; records what was made and animated.
+// Every display character is the first skin of the data folder, with its idle clip on all seven
+// layers; records what was made and animated.
 class FakeSkinScene : public SkinCharacterScene {
   public:
     FakeSkinScene();

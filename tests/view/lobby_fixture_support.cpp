@@ -3,23 +3,15 @@
 #include "engine/node_reference.h"
 #include "entity_client.h"
 
-namespace {
-
-std::string fixtureFile(const std::string& name) {
-    return std::string(BRACKWATER_FIXTURES_DIR) + "/data/" + name;
-}
-
-}  // namespace
-
 FakeSkinScene::FakeSkinScene() {
-    clips.paths.fill(fixtureFile("wave.anim"));
+    clips.paths.fill("anime01_idle.anim");
     clips.endFrames.fill(-1);
     clips.endFrames[2] = 2;
 }
 
 engine::NodePtr FakeSkinScene::createEntityNode(EntityClient& entity) {
     models.push_back(entity.getModel());
-    return engine::NodeReference::create(fixtureFile("character.node").c_str());
+    return engine::NodeReference::create("anime01.node");
 }
 
 SkinCharacterScene::SkinClips* FakeSkinScene::skinClips(EntityClient&) {

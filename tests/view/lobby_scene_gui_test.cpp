@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,10 +111,17 @@ TEST_F(LobbyWindowTest, StarsSkinsTheSelectedCardAndTheOpenedHand) {
     }
     ASSERT_TRUE(engine::testing::saveNextFrame(shot));
     engine::testing::stepFrame(0.1);
-    const engine::ImagePtr image = engine::Image::create(shot.c_str());
-    ASSERT_TRUE(image && image->isLoaded());
-    ASSERT_EQ(image->getWidth(), kWidth);
-    ASSERT_EQ(image->getHeight(), kHeight);
+    // Read directly: the engine opens pictures of its data folder only.
+    int width = 0;
+    int height = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, nullptr, 4);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    const engine::ImagePtr image = engine::Image::create();
+    image->create2D(width, height, engine::Image::FORMAT_RGBA8);
+    std::memcpy(image->getPixels(), pixels, image->getSize());
+    stbi_image_free(pixels);
 
     const engine::Image::Pixel background = image->get2D(2, kHeight - 3);
     for (const Pixel corner : {Pixel{2, 2}, Pixel{kWidth - 3, 2}, Pixel{kWidth - 3, kHeight - 3}}) {
@@ -154,11 +163,18 @@ TEST_F(LobbyWindowTest, StarsSkinsTheSelectedCardAndTheOpenedHand) {
         const int middle = (topLeft.y + bottomRight.y) / 2;
         EXPECT_GT(count(topLeft.x + 2, middle - 40, topLeft.x + 9, middle + 40, card.colour), 200);
         EXPECT_GT(count(bottomRight.x - 9, middle - 40, bottomRight.x - 2, middle + 40, card.colour), 200);
+        const auto bright = [](const engine::Image::Pixel& p) { return p.r > 170 && p.g > 170 && p.b > 170; };
         // The title: bright glyphs on the dark panel near the top.
         const Pixel title = project(*camera, card.x, 10.5f, -4.3f + 3.75f * LobbyScene::kCardScale);
-        EXPECT_GT(count(topLeft.x + 12, title.y - 16, bottomRight.x - 12, title.y + 4,
-                        [](const engine::Image::Pixel& p) { return p.r > 170 && p.g > 170 && p.b > 170; }),
-                  15);
+        EXPECT_GT(count(topLeft.x + 12, title.y - 16, bottomRight.x - 12, title.y + 4, bright), 15);
+        // The effect text wraps onto a second line and stays inside the card.
+        const float firstLine = -4.3f - 1.35f * LobbyScene::kCardScale;
+        const float lineStep = 1.2f * 0.26f * LobbyScene::kCardScale;
+        const Pixel first = project(*camera, card.x, 10.5f, firstLine);
+        const Pixel second = project(*camera, card.x, 10.5f, firstLine - lineStep);
+        EXPECT_GT(count(topLeft.x + 12, second.y - 8, bottomRight.x - 12, second.y + 2, bright), 15);
+        EXPECT_EQ(count(bottomRight.x + 2, first.y - 10, bottomRight.x + 60, second.y + 4, bright), 0);
+        EXPECT_EQ(count(topLeft.x - 60, first.y - 10, topLeft.x - 2, second.y + 4, bright), 0);
         // Nothing of the card beyond its edges.
         EXPECT_EQ(count(topLeft.x - 12, middle - 40, topLeft.x - 6, middle + 40, card.colour), 0);
     }

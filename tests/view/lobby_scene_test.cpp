@@ -314,8 +314,10 @@ TEST_F(LobbyTest, TheRingPlacesEachSkinOnceScaledWithPedestalAndLayers) {
         EXPECT_NEAR(pedestal->getWorldScale().x, 1.0f, 1e-5f);
         EXPECT_EQ(engine::Object::cast(pedestal)->getMesh()->getSurfaceName(0), "cylinder_surface");
         // Seven layers on the skinned mesh, layer 0 on.
+        const engine::NodeReferencePtr reference = engine::NodeReference::cast(node);
+        ASSERT_TRUE(reference && reference->getReference());
         const engine::ObjectMeshSkinnedPtr mesh =
-            engine::ObjectMeshSkinned::cast(engine::NodeReference::cast(node)->getReference()->getChild(0));
+            engine::ObjectMeshSkinned::cast(reference->getReference()->getChild(0));
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->getNumLayers(), 7);
         EXPECT_EQ(mesh->getLayerAnimationFilePath(6), characters.clips.paths[6]);
@@ -325,7 +327,11 @@ TEST_F(LobbyTest, TheRingPlacesEachSkinOnceScaledWithPedestalAndLayers) {
     }
     EXPECT_EQ(characters.animatedMs["skin0"], 36);
     // An end frame of -1 takes the clip's frame count; a set one stays.
-    EXPECT_EQ(characters.clips.endFrames[0], 4);
+    const engine::ObjectMeshSkinnedPtr mesh = engine::ObjectMeshSkinned::cast(
+        engine::NodeReference::cast(scene->getSkinNode("hero"))->getReference()->getChild(0));
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->getLayerNumFrames(0), 1);
+    EXPECT_EQ(characters.clips.endFrames[0], mesh->getLayerNumFrames(0));
     EXPECT_EQ(characters.clips.endFrames[2], 2);
 
     // Seen again on later frames, nobody is made twice; a new skin joins.
