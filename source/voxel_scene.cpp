@@ -121,11 +121,14 @@ engine::NodePtr VoxelScene::getVoxelNode(const VoxelRecord& record, bool preview
         if (engine::NodePtr grass = assets.getNode("shortgrass.node", true)) {
             grass->setWorldParent(root);
         }
-    } else if (engine::NodePtr model = createMarkerModel(record, preview)) {
-        model->setWorldParent(root);
-        if (preview) {
-            const float lift = material == VoxelRecord::kTurretMarker ? kTurretPreviewLift : kNexusPreviewLift;
-            model->setPosition(engine::vec3(0.0f, 0.0f, lift));
+    } else if (material == VoxelRecord::kTurretMarker || material == VoxelRecord::kNexusMarker) {
+        BW_LOG(log, bridge::toString(record), logger::kDebug);
+        if (engine::NodePtr model = assets.getNode(markerModelFile(material, record.rotation, preview), true)) {
+            model->setWorldParent(root);
+            if (preview) {
+                const float lift = material == VoxelRecord::kTurretMarker ? kTurretPreviewLift : kNexusPreviewLift;
+                model->setPosition(engine::vec3(0.0f, 0.0f, lift));
+            }
         }
     }
 
@@ -135,24 +138,15 @@ engine::NodePtr VoxelScene::getVoxelNode(const VoxelRecord& record, bool preview
     return root;
 }
 
-engine::NodePtr VoxelScene::createMarkerModel(const VoxelRecord& record, bool preview) {
-    const int material = voxelDescription.material;
-    if (material != VoxelRecord::kTurretMarker && material != VoxelRecord::kNexusMarker) {
-        return {};
+const char* VoxelScene::markerModelFile(int material, int rotation, bool preview) {
+    const bool blue = isEven(rotation);
+    if (material == VoxelRecord::kNexusMarker) {
+        return blue ? "nexusBluePreview.node" : "nexusRedPreview.node";
     }
-    BW_LOG(log, bridge::toString(record), logger::kDebug);
-    const bool blue = isEven(record.rotation);
-    const char* file = nullptr;
-    if (material == VoxelRecord::kTurretMarker) {
-        if (preview) {
-            file = blue ? "turret_blue_preview_1.node" : "turret_red_preview_0.node";
-        } else {
-            file = blue ? "turret_blue_7.node" : "turret_red_15.node";
-        }
-    } else {
-        file = blue ? "nexusBluePreview.node" : "nexusRedPreview.node";
+    if (preview) {
+        return blue ? "turret_blue_preview_1.node" : "turret_red_preview_0.node";
     }
-    return assets.getNode(file, true);
+    return blue ? "turret_blue_7.node" : "turret_red_15.node";
 }
 
 engine::NodePtr VoxelScene::createCubeNode(bool preview) {

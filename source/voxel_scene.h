@@ -65,8 +65,8 @@ class VoxelScene {
     };
 
     engine::NodePtr createCubeNode(bool preview);
-    // The turret or nexus model of a marker record; empty for any other material.
-    engine::NodePtr createMarkerModel(const VoxelRecord& record, bool preview);
+    // The node file of a turret (material 4) or nexus (5) marker: blue for an even rotation.
+    static const char* markerModelFile(int material, int rotation, bool preview);
     void deleteNode(const Vec3i& cell);
 
     bridge& map;
