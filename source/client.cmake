@@ -39,4 +39,16 @@ set(BRACKWATER_CLIENT_SOURCES
   character_animator.cpp
   entity_scene.cpp
   objective_indicator.cpp
-  nexus_destruction.cpp)
+  nexus_destruction.cpp
+  card_list_reader.cpp
+  friend_book.cpp
+  group_book.cpp
+  web_communication.cpp
+  web_flow.cpp
+  web_flow_screens.cpp
+  view_web_flow_link.cpp
+  web_pacer.cpp
+  web_reply.cpp
+  web_request_runner.cpp
+  web_status_board.cpp
+  web_status_texts.cpp)

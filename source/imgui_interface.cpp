@@ -12,6 +12,7 @@
 #include "interface_view.h"
 #include "palette.h"
 #include "platform/desktop.h"
+#include "web_flow_screens.h"
 
 namespace {
 
@@ -40,7 +41,19 @@ ImguiInterface::ImguiInterface(InterfaceView& owner) : view(owner) {
     applyWindowMode(false);
 }
 
+ImguiInterface::ImguiInterface(InterfaceView& owner, std::unique_ptr<WebFlowView> webView,
+                               MainThreadMailbox& mailbox, WebEndpoint endpoint)
+    : ImguiInterface(owner) {
+    webFlowView = std::move(webView);
+    webFlow = std::make_unique<WebFlow>(webBoard, *webFlowView, mailbox, std::move(endpoint));
+    webScreens = std::make_unique<WebFlowScreens>(*this, *webFlow);
+    setWebActionHandler([this](int action) { webFlow->webAction(action); });
+}
+
 ImguiInterface::~ImguiInterface() {
+    // The web threads go first: nothing they post may reach what follows.
+    webScreens.reset();
+    webFlow.reset();
     if (ownsGui) {
         ImGui_ImplUnigine_Shutdown();
     }
@@ -74,6 +87,9 @@ void ImguiInterface::update(int elapsedMs) {
         return;
     }
     widgets.restartLabels();
+    if (webFlow) {
+        webFlow->frame();
+    }
     refreshDpiScale(elapsedMs);
     ImGui_ImplUnigine_NewFrame();
     drawScreen(elapsedMs);
@@ -97,15 +113,23 @@ void ImguiInterface::refreshDpiScale(int elapsedMs) {
 }
 
 void ImguiInterface::drawScreen(int elapsedMs) {
-    // The sign-in screen and the load of the player's data come with the web flow.
+    if (screenId == kSignInScreen && webScreens) {
+        webScreens->drawSignInScreen();
+    }
     if (screenId == kLobbyScreen) {
         if (getWebStatus() != kFoundGameStatus && view.isCardRevealOpen()) {
             drawBoosterButton();
         } else {
             drawGameFound(elapsedMs);
             drawPlayArea();
+            if (webScreens) {
+                webScreens->drawFriendsPanel();
+            }
             // The friends panel and the loadout bar follow here, then the tabs, then the groups.
             drawLobbyTabs();
+            if (webScreens) {
+                webScreens->drawGroups();
+            }
         }
     }
     if (screenId == kMatchScreen) {
@@ -246,7 +270,10 @@ void ImguiInterface::setLoadoutSlot(int slotIndex, const SkillRecord& record) {
 }
 
 void ImguiInterface::resetGameState() {
-    // The chat's lines and the inventory reload come with the chat widget and the web flow.
+    // The chat's lines come with the chat widget.
+    if (webFlow) {
+        webFlow->reloadInventory();
+    }
     teamScore1 = "0";
     teamScore2 = "0";
     clockText = "00:00";
@@ -277,14 +304,17 @@ void ImguiInterface::setEmote(const std::string& sender, std::string word, int r
     emotes[sender] = {std::move(word), remainingMs};
 }
 
-int ImguiInterface::getWebStatus() {
-    std::lock_guard<std::mutex> lock(webStatusMutex);
-    return webStatus;
+void ImguiInterface::signedIn(const std::string& name) {
+    userName = name;
+    setScreen(kLobbyScreen);
 }
 
-void ImguiInterface::setWebStatus(int status) {
-    std::lock_guard<std::mutex> lock(webStatusMutex);
-    webStatus = status;
+std::string ImguiInterface::getSkillsText() const {
+    std::string skills;
+    for (const SkillSlot& slot : loadout) {
+        skills += slot.id + "/";
+    }
+    return skills;
 }
 
 void ImguiInterface::setJoinedGroups(bool party, bool custom) {
@@ -301,6 +331,9 @@ void ImguiInterface::webAction(int action) {
 void ImguiInterface::openConversation(const std::string& name) {
     activeConversation = name;
     messageWindowOpen = true;
+    if (webFlow) {
+        webFlow->getFriends().openConversation(name);
+    }
 }
 
 std::string ImguiInterface::getSkillEditorName() const {
@@ -346,6 +379,9 @@ void ImguiInterface::tabCallback(int tab) {
         view.hideCurrentCard();
     }
     messageWindowOpen = false;
+    if (webFlow) {
+        webFlow->getFriends().closeConversation();
+    }
 }
 
 void ImguiInterface::cardCallback(const SkillSlot& slot) {
@@ -474,6 +510,9 @@ void ImguiInterface::drawLobbyTabs() {
     }
     // The conversation window takes the tab content's place while it is open.
     if (messageWindowOpen) {
+        if (webScreens) {
+            webScreens->drawConversation(scaled(8), top + windowHeight);
+        }
         return;
     }
     if (lobbyTab == 0) {

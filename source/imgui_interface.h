@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -22,8 +23,14 @@
 #include "skill_record.h"
 #include "skill_slot.h"
 #include "widget_kit.h"
+#include "web_endpoint.h"
+#include "web_flow.h"
+#include "web_flow_view.h"
+#include "web_status_board.h"
 
 class InterfaceView;
+class MainThreadMailbox;
+class WebFlowScreens;
 
 // The client's whole user interface, drawn with the GUI library once per engine frame: the
 // screens, what they show, and the graphics settings. Main thread only.
@@ -43,6 +50,9 @@ class ImguiInterface {
     }
 
     explicit ImguiInterface(InterfaceView& view);
+    // With the web flow: its thread starts as the last step, and the destructor stops it first.
+    ImguiInterface(InterfaceView& view, std::unique_ptr<WebFlowView> webView, MainThreadMailbox& mailbox,
+                   WebEndpoint endpoint);
     ~ImguiInterface();
     ImguiInterface(const ImguiInterface&) = delete;
     ImguiInterface& operator=(const ImguiInterface&) = delete;
@@ -82,8 +92,15 @@ class ImguiInterface {
     // Sender name to (emote word, remaining ms).
     void setEmote(const std::string& sender, std::string word, int remainingMs);
 
-    int getWebStatus();
-    void setWebStatus(int status);
+    int getWebStatus() { return webBoard.getWebStatus(); }
+    void setWebStatus(int status) { webBoard.setWebStatus(status); }
+    WebStatusBoard& getWebBoard() { return webBoard; }
+    // Null without the web flow.
+    WebFlow* getWebFlow() { return webFlow.get(); }
+    // Sign-in is done: the lobby for that user.
+    void signedIn(const std::string& name);
+    // Each loadout slot's id text followed by "/".
+    std::string getSkillsText() const;
     // The player is an accepted member of somebody else's party or custom game.
     void setJoinedGroups(bool party, bool custom);
     // Who sends the lobby's queue and game commands (0 join the queue, 1 leave it, 2 accept the
@@ -195,8 +212,7 @@ class ImguiInterface {
     std::map<std::string, std::pair<std::string, int>> emotes;
     std::vector<std::pair<std::string, std::string>> skins;
     std::vector<ScoreboardRow> scoreboardRows;
-    std::mutex webStatusMutex;
-    int webStatus = 0;
+    WebStatusBoard webBoard;
     std::string userName;
     bool resultShown = false;
     bool joinedParty = false;
@@ -233,4 +249,10 @@ class ImguiInterface {
     int dpiRefreshRemaining = 0;
     int screenWidth = 1920;
     int screenHeight = 1080;
+
+    // The web flow last: its thread starts once everything above is ready, and the destructor
+    // stops it before anything else goes.
+    std::unique_ptr<WebFlowView> webFlowView;
+    std::unique_ptr<WebFlow> webFlow;
+    std::unique_ptr<WebFlowScreens> webScreens;
 };

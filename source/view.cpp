@@ -21,6 +21,7 @@
 #include "input_command_builder.h"
 #include "input_snapshot.h"
 #include "skill_record.h"
+#include "view_web_flow_link.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ View::View(engine::PlayerSpectatorPtr spectatorNode, bool editorModeOn, const Se
     mapEditor = std::make_unique<MapEditor>(*map, *game, *this, towerMarkers, coreMarkers, canvasMaterial);
     mapEditor->initCanvas();
 
-    ui = std::make_unique<ImguiInterface>(*this);
+    ui = std::make_unique<ImguiInterface>(*this, std::make_unique<ViewWebFlowLink>(*this), mailbox,
+                                          WebEndpoint::fromSettings(settings));
     lobby = std::make_unique<LobbyScene>(assets, words, ui->getSkins(), *this, stars->getParent(), carouselParent,
                                          lobbyCamera);
     fog = std::make_unique<FogOfWar>(fogVolume, fogMaterial, map->getTables(), map->getWidth(), map->getDepth(),

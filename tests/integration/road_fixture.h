@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "captured_output.h"
+#include "client_shell.h"
+#include "game_server_peer.h"
+#include "match_scenario.h"
+#include "recorded_request.h"
+#include "run_folder.h"
+#include "test_certificates.h"
+#include "tests/ui/gui_reader_support.h"
+#include "web_service_peer.h"
+
+class ImguiInterface;
+class View;
+
+// The whole client as main.cpp runs it, against the stand-in web service and game server on
+// loopback, in a run folder of its own. Frames run at wall-clock pace, since both peers keep
+// real time; every wait is bounded in frames and seconds and names its step, so a stalled road
+// fails instead of hanging.
+class RoadTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kUser = "alice";
+    static constexpr const char* kPassword = "quay-lanterns-7";
+    static constexpr const char* kKey = "ROADKEY012345678";
+    static constexpr int kFrameMs = 16;
+    static constexpr int kWaitFrames = 900;
+    static constexpr std::chrono::seconds kWaitSeconds{20};
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The game server playing `match`, on a free pair of ports.
+    void startServer(const MatchScenario& match);
+    // The shell started headless or in an SDL window, its settings pointing at both peers.
+    bool startClient(bool window = false);
+    // The shell's end as main.cpp does it: View gone, engine down.
+    void stopClient();
+
+    void frame();
+    void frames(int count);
+    // Frames until `condition` holds; a miss fails the test naming `step`.
+    bool frameUntil(const std::string& step, const std::function<bool()>& condition, int limit = kWaitFrames);
+    // Waits for a text of the GUI, then clicks the centre of its run.
+    bool click(const std::string& text, const std::string& step);
+    void clickAt(ImVec2 displayPoint);
+    // Held one frame, released the next.
+    void tapKey(int key);
+    void type(const std::string& text);
+    // The GUI of the last frame shows this text.
+    bool shows(const std::string& text) const;
+    // Signs alice in through the form; true once the lobby screen is up.
+    bool signIn();
+
+    View& view();
+    ImguiInterface& interface();
+    std::string output() const { return captured->text(); }
+    std::vector<RecordedRequest> requestsFor(const std::string& word) const;
+    // The standard output holds neither the password nor the session cookie nor the key.
+    void expectNoSecretPrinted() const;
+    void expectNoDataMissing() const;
+
+    // The match alice is sent to: the harbour map, her walk, the other characters, buildings and
+    // shots, the HUD's values, the chat echo, and the win at `endAt` (0: no end).
+    MatchScenario roadMatch(int endAt = 6500) const;
+
+    std::unique_ptr<TestCertificates> certificates;
+    std::unique_ptr<WebServicePeer> service;
+    std::unique_ptr<GameServerPeer> server;
+    std::unique_ptr<RunFolder> runFolder;
+    std::unique_ptr<ClientShell> shell;
+    std::unique_ptr<CapturedOutput> captured;
+
+  private:
+    std::filesystem::path previousFolder;
+    std::chrono::steady_clock::time_point lastFrame;
+    bool logicStarted = false;
+};
