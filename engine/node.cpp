@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/main_thread.h"
+#include "engine/scene_changes.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -43,9 +44,15 @@ void Node::setName(const std::string& name) {
 }
 
 void Node::setEnabled(bool enabled) {
-    if (!isDeleted()) {
+    if (!isDeleted() && enabled != enabled_) {
         enabled_ = enabled;
+        SceneChanges::noteStructure();
     }
+}
+
+void Node::invalidateWorld() {
+    localChanged_ = true;
+    localStamp_ = SceneChanges::noteMove(parent_ == nullptr);
 }
 
 bool Node::isEnabledInHierarchy() const {
@@ -185,6 +192,7 @@ void Node::setWorldParent(const NodePtr& parent) {
 }
 
 void Node::attachTo(Node* parent, bool listed) {
+    SceneChanges::noteStructure();
     parent_ = parent;
     listedInParent_ = listed;
     if (listed) {
@@ -193,6 +201,9 @@ void Node::attachTo(Node* parent, bool listed) {
 }
 
 void Node::detach() {
+    if (parent_ != nullptr) {
+        SceneChanges::noteStructure();
+    }
     if (parent_ != nullptr && listedInParent_) {
         auto& siblings = parent_->children_;
         std::erase_if(siblings, [this](const NodePtr& child) { return child.get() == this; });

@@ -20,6 +20,7 @@ bool SceneRenderer::build(const std::string& fontPath) {
 
 void SceneRenderer::beginFrame(ivec2 windowSize, const RenderPreset::Values& settings) {
     settings_ = settings;
+    phases_ = FramePhases{.measure = phases_.measure};
     sceneSize_ = target_.begin(windowSize, settings.samples, settings.resolutionScale);
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDisable(GL_SCISSOR_TEST);
@@ -38,9 +39,9 @@ void SceneRenderer::setCamera(const mat4& view, const mat4& projection, const ve
     frustum_.set(projection_ * view_);
 }
 
-void SceneRenderer::addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+void SceneRenderer::addSurface(const GpuMesh* mesh, const SurfaceShape& shape, const void* materialKey,
                                const SurfaceLook& look, const mat4& world) {
-    batcher_.add(mesh, firstIndex, indexCount, materialKey, look, world);
+    batcher_.add(mesh, shape, materialKey, look, world);
 }
 
 void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std::string& text,
@@ -48,9 +49,12 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
     if (!glyphs_.isLoaded() || text.empty()) {
         return;
     }
-    const GpuMesh* mesh =
-        texts_.meshFor(owner, std::hash<std::string>()(text),
-                       [&](auto& vertices, auto& indices) { glyphs_.layout(text, vertices, indices); });
+    const GpuMesh* mesh = texts_.meshFor(owner, std::hash<std::string>()(text), [&](MeshGeometry& geometry) {
+        glyphs_.layout(text, geometry.vertices, geometry.indices);
+        SurfaceShape whole;
+        whole.range.count = static_cast<int>(geometry.indices.size());
+        geometry.surfaces.push_back(whole);
+    });
     if (mesh == nullptr) {
         return;
     }
@@ -59,12 +63,33 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
     glyphLook.transparent = true;
     glyphLook.lit = false;
     // Each text is its own mesh, so each is its own batch; they share the atlas look.
-    batcher_.add(mesh, 0, mesh->indexCount(), &glyphs_, glyphLook, world);
+    batcher_.add(mesh, mesh->surfaces().front(), &glyphs_, glyphLook, world);
 }
 
 void SceneRenderer::finishFrame(GLuint whiteTexture) {
+    PhaseClock clock;
+    batcher_.prepare(cameraPosition_);
+    phases_.prepare += clock.lap();
+
+    tally_ = DrawTally{};
+    const BatchView view{frustum_, cameraPosition_, whiteTexture, shortcuts_};
     program_.begin(view_, projection_, settings_.lightDirection, settings_.lightColour, settings_.ambient);
-    batcher_.draw(program_, cameraPosition_, whiteTexture);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const InstanceBatch* batch : keptBatches_) {
+        batch->draw(program_, view, tally_);
+    }
+    keptBatches_.clear();
+    batcher_.drawOpaque(program_, view, tally_);
+    batcher_.drawTransparent(program_, view, tally_);
+    setBackFaceCulling(false);
+    phases_.draw = clock.lap();
+    if (phases_.measure) {
+        glFinish();
+        phases_.rasterise = clock.lap();
+    }
     target_.finish();
     meshes_.collect();
     texts_.collect();

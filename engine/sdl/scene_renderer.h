@@ -2,22 +2,26 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ivec2.h"
 #include "engine/mat4.h"
 #include "engine/render_preset.h"
+#include "engine/sdl/frame_phases.h"
 #include "engine/sdl/frame_target.h"
 #include "engine/sdl/glyph_atlas.h"
 #include "engine/sdl/gpu_mesh_cache.h"
+#include "engine/sdl/instance_batch.h"
+#include "engine/sdl/render_shortcuts.h"
 #include "engine/sdl/scene_batcher.h"
 #include "engine/sdl/scene_program.h"
 #include "engine/sdl/view_frustum.h"
 
 namespace engine::sdl {
 
-// Draws one frame of the scene: surfaces are collected between beginFrame() and
-// finishFrame(), then drawn batched by mesh and material into the frame target, which ends
-// on the window's framebuffer.
+// Draws one frame of the scene: batches kept across frames and surfaces of this frame are
+// handed over between beginFrame() and finishFrame(), then drawn by mesh and material into
+// the frame target, which ends on the window's framebuffer.
 class SceneRenderer {
   public:
     // `fontPath` is the face text objects are drawn with.
@@ -34,7 +38,11 @@ class SceneRenderer {
     bool isVisible(const vec3& centre, float radius) const {
         return frustum_.intersectsSphere(centre, radius);
     }
-    void addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+    const vec3& cameraPosition() const { return cameraPosition_; }
+    // A batch kept by its owner, to be drawn this frame.
+    void addBatch(const InstanceBatch& batch) { keptBatches_.push_back(&batch); }
+    // A surface of this frame only; `shape` belongs to `mesh`.
+    void addSurface(const GpuMesh* mesh, const SurfaceShape& shape, const void* materialKey,
                     const SurfaceLook& look, const mat4& world);
     // Text in the owner's local x/y plane, one unit per em.
     void addText(const std::shared_ptr<const void>& owner, const std::string& text, const SurfaceLook& look,
@@ -42,12 +50,20 @@ class SceneRenderer {
 
     void finishFrame(GLuint whiteTexture);
 
-    int lastDrawCalls() const { return batcher_.lastDrawCalls(); }
-    int lastInstances() const { return batcher_.lastInstances(); }
+    int lastDrawCalls() const { return tally_.drawCalls; }
+    int lastInstances() const { return tally_.instances; }
+
+    const RenderShortcuts& shortcuts() const { return shortcuts_; }
+    void setShortcuts(const RenderShortcuts& shortcuts) { shortcuts_ = shortcuts; }
+    FramePhases& phases() { return phases_; }
 
   private:
     SceneProgram program_;
     SceneBatcher batcher_;
+    std::vector<const InstanceBatch*> keptBatches_;
+    RenderShortcuts shortcuts_;
+    FramePhases phases_;
+    DrawTally tally_;
     FrameTarget target_;
     GlyphAtlas glyphs_;
     GpuMeshCache meshes_;
