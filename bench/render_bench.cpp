@@ -3,15 +3,22 @@
 // drifts, seen from the world's "cam") and a 32 x 32 x 16 voxel map of the shipped cube, each
 // beside an empty frame of the same run. After the timed frames each scene runs a few more
 // with the phases measured (which makes those frames wait for the rasteriser) and reports
-// them in milliseconds: collect, prepare, draw, rasterise, swap. With BRACKWATER_BENCH_SHOTS
+// them in milliseconds: collect, prepare, draw, rasterise, swap. The argument of each scene
+// names a renderer shortcut to turn off (0: none; 1: back-face culling, 2: hiding covered box
+// sides, 3: welding, 4: keeping batches), so each one's gain shows beside the full set; with
+// BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back after
+// the start, to show what keeping freed memory gains. With BRACKWATER_BENCH_SHOTS
 // set to a folder, the last frame of each scene is also written there as a PNG. Needs a
 // display (Xvfb with Mesa's llvmpipe will do).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,7 @@
 #include "engine/object_mesh_static.h"
 #include "engine/player.h"
 #include "engine/player_spectator.h"
+#include "engine/sdl/render_shortcuts.h"
 #include "engine/sdl/sdl_engine_backend.h"
 #include "engine/world.h"
 
@@ -55,6 +63,25 @@ void startEngine() {
     }
     // Measure the renderer, not the display's refresh.
     backend().devices().window().setSwapInterval(0);
+    if (std::getenv("BRACKWATER_BENCH_DEFAULT_HEAP") != nullptr) {
+        constexpr int kLibraryDefault = 128 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kLibraryDefault);
+        mallopt(M_TRIM_THRESHOLD, kLibraryDefault);
+        mallopt(M_TOP_PAD, kLibraryDefault);
+    }
+}
+
+// The shortcuts with the one the benchmark's argument names turned off.
+sdl::RenderShortcuts shortcutsFor(const benchmark::State& state) {
+    sdl::RenderShortcuts shortcuts;
+    bool sdl::RenderShortcuts::*const choices[] = {
+        nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
+        &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches};
+    const auto choice = static_cast<size_t>(state.range(0));
+    if (choice > 0 && choice < std::size(choices)) {
+        shortcuts.*choices[choice] = false;
+    }
+    return shortcuts;
 }
 
 // The shipped world alone, seen from its "cam" (or from above the map when `camera` says so).
@@ -68,6 +95,7 @@ void freshWorld() {
 
 // Runs the timed frames, then reports the mean phase times of a few measured ones.
 void runFrames(benchmark::State& state, const std::string& scene, const std::function<void(int)>& eachFrame = {}) {
+    backend().devices().scene().setShortcuts(shortcutsFor(state));
     int frame = 0;
     for (auto _ : state) {
         if (eachFrame) {
@@ -95,7 +123,7 @@ void runFrames(benchmark::State& state, const std::string& scene, const std::fun
     if (const char* folder = std::getenv("BRACKWATER_BENCH_SHOTS")) {
         backend().pumpEvents();
         backend().renderScene();
-        backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + ".png");
+        backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" + std::to_string(state.range(0)) + ".png");
     }
     state.counters["collect_ms"] = sum.collect / kPhaseFrames;
     state.counters["prepare_ms"] = sum.prepare / kPhaseFrames;
@@ -140,6 +168,32 @@ void BM_StarField(benchmark::State& state) {
     state.counters["objects"] = kStarColumns * kStarRows;
 }
 
+// The same stars all in view at once, spread through a box before the camera, so every one of
+// them costs work each frame.
+void BM_StarsInView(benchmark::State& state) {
+    freshWorld();
+    const PlayerSpectatorPtr camera = PlayerSpectator::create();
+    camera->setWorldPosition({0, -30, 40});
+    camera->setViewDirection({0, 30, -40});
+    Game::setPlayer(camera);
+    const NodeReferencePtr star = NodeReference::create("star.node");
+    star->setEnabled(false);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
+    std::vector<NodePtr> stars;
+    for (int i = 0; i < kStarColumns * kStarRows; ++i) {
+        NodePtr clone = star->clone();
+        clone->setEnabled(true);
+        clone->setWorldPosition({spread(random) * 60.0f, spread(random) * 40.0f, spread(random) * 20.0f});
+        // Turned to face the camera, and a fifth of the lobby's size (as far off it would look).
+        clone->setWorldRotation(quat(0.0f, 0.0f, 90.0f));
+        clone->setWorldScale(vec3(0.2f));
+        stars.push_back(std::move(clone));
+    }
+    runFrames(state, "stars_in_view");
+    state.counters["objects"] = static_cast<double>(stars.size());
+}
+
 // A full block of the shipped cube as the voxel scene places it: one cell per unit, the map
 // centred on the origin, layer 0 at height 0.5; seen from above one side.
 void BM_VoxelMap(benchmark::State& state) {
@@ -166,9 +220,10 @@ void BM_VoxelMap(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(cubes.size());
 }
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarField)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VoxelMap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarField)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarsInView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMap)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

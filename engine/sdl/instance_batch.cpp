@@ -141,14 +141,14 @@ bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
     return true;
 }
 
-void InstanceBatch::drawInstances(int base, const IndexRange& range, int count, DrawTally& tally) const {
+void InstanceBatch::drawInstances(int base, const IndexRange& range, int count, bool culling,
+                                  DrawTally& tally) const {
     if (count <= 0 || range.count <= 0) {
         return;
     }
     instances_.bindAttributes(SceneProgram::kWorldLocation, base);
     mesh_.drawInstanced(range.first, range.count, count);
-    ++tally.drawCalls;
-    tally.instances += count;
+    tally.add(range.count, count, culling);
 }
 
 void InstanceBatch::draw(const SceneProgram& program, const BatchView& view, DrawTally& tally) const {
@@ -157,10 +157,11 @@ void InstanceBatch::draw(const SceneProgram& program, const BatchView& view, Dra
     const SurfaceShape& surface = shape();
     useLook(program, look_, surface.faceted, view.whiteTexture);
     const bool mirrored = mirrored_ || linearDeterminant(world) < 0.0f;
-    setBackFaceCulling(mayCullBackFaces(surface, look_, mirrored, view.shortcuts.cullBackFaces));
+    const bool culling = mayCullBackFaces(surface, look_, mirrored, view.shortcuts.cullBackFaces);
+    setBackFaceCulling(culling);
     mesh_.bind();
 
-    drawVisible(chunks_, std::numeric_limits<int>::max(), surface.range, world, view.frustum, tally);
+    drawVisible(chunks_, std::numeric_limits<int>::max(), surface.range, world, view.frustum, culling, tally);
     if (!bySides_) {
         return;
     }
@@ -174,12 +175,13 @@ void InstanceBatch::draw(const SceneProgram& program, const BatchView& view, Dra
                                           : std::partition_point(list.cells.begin(), list.cells.end(),
                                                                  [at](int cell) { return cell > at; });
         drawVisible(list.chunks, static_cast<int>(facing - list.cells.begin()),
-                    surface.box.sides[static_cast<size_t>(side)], world, view.frustum, tally);
+                    surface.box.sides[static_cast<size_t>(side)], world, view.frustum, culling, tally);
     }
 }
 
 void InstanceBatch::drawVisible(const std::vector<Chunk>& chunks, int limit, const IndexRange& range,
-                                const mat4& world, const ViewFrustum& frustum, DrawTally& tally) const {
+                                const mat4& world, const ViewFrustum& frustum, bool culling,
+                                DrawTally& tally) const {
     // Neighbouring visible chunks go out as one draw.
     const float scale = largestScale(world);
     if (chunks.empty()) {
@@ -201,11 +203,11 @@ void InstanceBatch::drawVisible(const std::vector<Chunk>& chunks, int limit, con
             runCount += count;
             continue;
         }
-        drawInstances(runFirst, range, runCount, tally);
+        drawInstances(runFirst, range, runCount, culling, tally);
         runFirst = chunk.first;
         runCount = count;
     }
-    drawInstances(runFirst, range, runCount, tally);
+    drawInstances(runFirst, range, runCount, culling, tally);
 }
 
 }  // namespace engine::sdl

@@ -20,10 +20,21 @@ class Mesh;
 
 namespace engine::sdl {
 
-// Draw calls and instances of a frame.
+// Draw calls, instances and triangles of a frame; `cullingTriangles` were sent with back faces
+// culled.
 struct DrawTally {
     int drawCalls = 0;
     int instances = 0;
+    long long triangles = 0;
+    long long cullingTriangles = 0;
+
+    void add(int indexCount, int instanceCount, bool culling) {
+        ++drawCalls;
+        instances += instanceCount;
+        const long long sent = static_cast<long long>(indexCount / 3) * instanceCount;
+        triangles += sent;
+        cullingTriangles += culling ? sent : 0;
+    }
 };
 
 // What a frame's draws are seen from.
@@ -84,8 +95,8 @@ class InstanceBatch {
     std::vector<Chunk> addChunks(const std::vector<const InstanceRecord*>& records);
     // Draws the instances of the chunks in view, up to `limit` instances from the first chunk.
     void drawVisible(const std::vector<Chunk>& chunks, int limit, const IndexRange& range, const mat4& world,
-                     const ViewFrustum& frustum, DrawTally& tally) const;
-    void drawInstances(int base, const IndexRange& range, int count, DrawTally& tally) const;
+                     const ViewFrustum& frustum, bool culling, DrawTally& tally) const;
+    void drawInstances(int base, const IndexRange& range, int count, bool culling, DrawTally& tally) const;
 
     std::shared_ptr<const Mesh> source_;
     int sourceRevision_ = 0;

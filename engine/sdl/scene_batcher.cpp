@@ -97,13 +97,13 @@ void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView&
 void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, const BatchView& view,
                              DrawTally& tally) const {
     useLook(program, batch.look, batch.shape->faceted, view.whiteTexture);
-    setBackFaceCulling(mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces));
+    const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
+    setBackFaceCulling(culling);
     batch.key.mesh->bind();
     instances_.bindAttributes(SceneProgram::kWorldLocation, batch.instanceBase);
     const auto count = static_cast<int>(batch.worlds.size());
     batch.key.mesh->drawInstanced(batch.key.firstIndex, batch.key.indexCount, count);
-    ++tally.drawCalls;
-    tally.instances += count;
+    tally.add(batch.key.indexCount, count, culling);
 }
 
 void SceneBatcher::forgetUnusedBatches() {

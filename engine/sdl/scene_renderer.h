@@ -52,6 +52,7 @@ class SceneRenderer {
 
     int lastDrawCalls() const { return tally_.drawCalls; }
     int lastInstances() const { return tally_.instances; }
+    const DrawTally& lastTally() const { return tally_; }
 
     const RenderShortcuts& shortcuts() const { return shortcuts_; }
     void setShortcuts(const RenderShortcuts& shortcuts) { shortcuts_ = shortcuts; }

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/node_dummy.h"
+#include "engine/object_mesh_static.h"
+#include "engine/scene_changes.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::SceneChanges;
+
+// What a renderer that keeps its batches learns from the counters: which kind of change
+// happened, and through the local stamps, which nodes moved.
+TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
+    const engine::NodeDummyPtr root = engine::NodeDummy::create();
+    const engine::MeshPtr box = engine::Mesh::create();
+    box->addBoxSurface("box", engine::vec3(1.0f));
+    const engine::ObjectMeshStaticPtr child = engine::ObjectMeshStatic::create(box);
+    child->setParent(root);
+    struct Counts {
+        uint64_t structure, childMoves, rootMoves;
+    };
+    auto now = [] { return Counts{SceneChanges::structure(), SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool structure, childMoves, rootMoves;
+    };
+    const engine::MaterialPtr material = engine::Material::create("m");
+    const Case cases[] = {
+        {"root moves", [&] { root->setPosition({1, 0, 0}); }, false, false, true},
+        {"child moves", [&] { child->setPosition({0, 1, 0}); }, false, true, false},
+        {"child is disabled", [&] { child->setEnabled(false); }, true, false, false},
+        {"disabled again", [&] { child->setEnabled(false); }, false, false, false},
+        {"material set", [&] { child->setMaterial(material, 0); }, true, false, false},
+        {"same material again", [&] { child->setMaterial(material, 0); }, false, false, false},
+        {"node made", [&] { engine::NodeDummy::create(); }, true, false, false},
+        {"child deleted", [&] {
+             child->deleteLater();
+             engine::World::updateDeletions();
+         }, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const Counts before = now();
+        c.change();
+        const Counts after = now();
+        EXPECT_EQ(after.structure != before.structure, c.structure) << c.what;
+        EXPECT_EQ(after.childMoves != before.childMoves, c.childMoves) << c.what;
+        EXPECT_EQ(after.rootMoves != before.rootMoves, c.rootMoves) << c.what;
+    }
+    engine::World::clear();
+}
+
+TEST(SceneChangesTest, AMoveGivesTheNodeAStampLargerThanAnyBefore) {
+    const engine::NodeDummyPtr a = engine::NodeDummy::create();
+    const engine::NodeDummyPtr b = engine::NodeDummy::create();
+    b->setWorldPosition({1, 2, 3});
+    const uint64_t before = b->getLocalStamp();
+    a->setRotation(engine::quat(0, 0, 30));
+    EXPECT_GT(a->getLocalStamp(), before);
+    b->setParent(a);
+    EXPECT_GT(b->getLocalStamp(), a->getLocalStamp()) << "re-parenting changes the local transform's meaning";
+    engine::World::clear();
+}
+
+}  // namespace
