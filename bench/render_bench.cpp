@@ -7,7 +7,8 @@
 // names a renderer shortcut to turn off (0: none; 1: back-face culling, 2: hiding covered box
 // sides, 3: welding, 4: keeping batches), so each one's gain shows beside the full set; with
 // BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back after
-// the start, to show what keeping freed memory gains. With BRACKWATER_BENCH_SHOTS
+// the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another node
+// file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS
 // set to a folder, the last frame of each scene is also written there as a PNG. Needs a
 // display (Xvfb with Mesa's llvmpipe will do).
 #include <benchmark/benchmark.h>
@@ -46,6 +47,11 @@ constexpr int kMapLayers = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kPhaseFrames = 30;
 constexpr float kPi = 3.14159265358979f;
+
+const char* starFile() {
+    const char* file = std::getenv("BRACKWATER_BENCH_STAR");
+    return file != nullptr ? file : "star.node";
+}
 
 sdl::SdlEngineBackend& backend() {
     return static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend());
@@ -141,7 +147,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 // other row half a column on.
 void BM_StarField(benchmark::State& state) {
     freshWorld();
-    const NodeReferencePtr star = NodeReference::create("star.node");
+    const NodeReferencePtr star = NodeReference::create(starFile());
     star->setEnabled(false);
     const NodeDummyPtr parent = NodeDummy::create();
     for (int i = 0; i < kStarColumns; ++i) {
@@ -176,7 +182,7 @@ void BM_StarsInView(benchmark::State& state) {
     camera->setWorldPosition({0, -30, 40});
     camera->setViewDirection({0, 30, -40});
     Game::setPlayer(camera);
-    const NodeReferencePtr star = NodeReference::create("star.node");
+    const NodeReferencePtr star = NodeReference::create(starFile());
     star->setEnabled(false);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
