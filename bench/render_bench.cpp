@@ -201,35 +201,57 @@ void BM_StarsInView(benchmark::State& state) {
 }
 
 // A full block of the shipped cube as the voxel scene places it: one cell per unit, the map
-// centred on the origin, layer 0 at height 0.5; seen from above one side.
-void BM_VoxelMap(benchmark::State& state) {
+// centred on the origin, layer 0 at height 0.5; seen from above one side. With `edited`, one
+// cell of the top layer is replaced every frame, as a match's building does.
+void voxelMap(benchmark::State& state, const std::string& scene, bool edited) {
     freshWorld();
     const PlayerSpectatorPtr camera = PlayerSpectator::create();
     camera->setWorldPosition({0, -30, 40});
     camera->setViewDirection({0, 30, -32});
     Game::setPlayer(camera);
     const MaterialPtr stone = Materials::findMaterialByPath("00_stone.mat");
+    auto cubeAt = [&](int column, int row, int layer) {
+        ObjectMeshStaticPtr cube = ObjectMeshStatic::create("00_cube.mesh");
+        cube->setMaterial(stone, 0);
+        cube->setIntersection(false, 0);
+        cube->setWorldScale(vec3(10.0f));
+        cube->setWorldPosition({column - 15.5f, row - 15.5f, layer + 0.5f});
+        return cube;
+    };
     std::vector<ObjectMeshStaticPtr> cubes;
     for (int layer = 0; layer < kMapLayers; ++layer) {
         for (int row = 0; row < kMapSize; ++row) {
             for (int column = 0; column < kMapSize; ++column) {
-                ObjectMeshStaticPtr cube = ObjectMeshStatic::create("00_cube.mesh");
-                cube->setMaterial(stone, 0);
-                cube->setIntersection(false, 0);
-                cube->setWorldScale(vec3(10.0f));
-                cube->setWorldPosition({column - 15.5f, row - 15.5f, layer + 0.5f});
-                cubes.push_back(std::move(cube));
+                cubes.push_back(cubeAt(column, row, layer));
             }
         }
     }
-    runFrames(state, "voxels");
+    std::function<void(int)> edit;
+    if (edited) {
+        edit = [&](int frame) {
+            const int cell = frame % (kMapSize * kMapSize);
+            ObjectMeshStaticPtr& cube = cubes[cubes.size() - kMapSize * kMapSize + static_cast<size_t>(cell)];
+            cube->deleteLater();
+            cube = cubeAt(cell % kMapSize, cell / kMapSize, kMapLayers - 1);
+        };
+    }
+    runFrames(state, scene, edit);
     state.counters["objects"] = static_cast<double>(cubes.size());
+}
+
+void BM_VoxelMap(benchmark::State& state) {
+    voxelMap(state, "voxels", false);
+}
+
+void BM_VoxelMapEdited(benchmark::State& state) {
+    voxelMap(state, "voxels_edited", true);
 }
 
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_StarField)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_StarsInView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_VoxelMap)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMapEdited)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

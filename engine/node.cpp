@@ -46,7 +46,7 @@ void Node::setName(const std::string& name) {
 void Node::setEnabled(bool enabled) {
     if (!isDeleted() && enabled != enabled_) {
         enabled_ = enabled;
-        SceneChanges::noteStructure();
+        SceneChanges::noteStructure(*this);
     }
 }
 
@@ -192,7 +192,9 @@ void Node::setWorldParent(const NodePtr& parent) {
 }
 
 void Node::attachTo(Node* parent, bool listed) {
-    SceneChanges::noteStructure();
+    // This node stops being a root and joins the parent's tree.
+    SceneChanges::noteStructureOfRoot(*this);
+    SceneChanges::noteStructure(*parent);
     parent_ = parent;
     listedInParent_ = listed;
     if (listed) {
@@ -202,7 +204,9 @@ void Node::attachTo(Node* parent, bool listed) {
 
 void Node::detach() {
     if (parent_ != nullptr) {
-        SceneChanges::noteStructure();
+        // The old tree loses this node, which becomes a root of its own.
+        SceneChanges::noteStructure(*parent_);
+        SceneChanges::noteStructureOfRoot(*this);
     }
     if (parent_ != nullptr && listedInParent_) {
         auto& siblings = parent_->children_;

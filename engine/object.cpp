@@ -89,7 +89,7 @@ void Object::setMesh(MeshPtr mesh) {
     }
     mesh_ = mesh ? std::move(mesh) : Mesh::create();
     surfaces_ = std::move(kept);
-    SceneChanges::noteStructure();
+    SceneChanges::noteStructure(*this);
 }
 
 const std::string& Object::getSurfaceName(int surface) const {
@@ -103,7 +103,7 @@ int Object::findSurface(const std::string& name) const {
 void Object::setMaterial(const MaterialPtr& material, int surface) {
     if (!isDeleted() && hasSurface(surface) && !(surfaces_[static_cast<size_t>(surface)].material == material)) {
         surfaces_[static_cast<size_t>(surface)].material = material;
-        SceneChanges::noteStructure();
+        SceneChanges::noteStructure(*this);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
+
+class Node;
 
 // Counters that grow with each kind of scene change, so a renderer can keep what it built from
 // the scene for as long as the counter it depends on stays the same.
@@ -15,7 +19,20 @@ class SceneChanges {
     // A node without a parent changed its local transform.
     static uint64_t rootMoves() { return rootMoves_; }
 
-    static void noteStructure() { ++structure_; }
+    // A root whose tree changed in structure. The address stays comparable after the node is
+    // gone; `node` tells whether it still lives.
+    struct TouchedRoot {
+        const Node* address;
+        std::weak_ptr<Node> node;
+    };
+
+    // A structure change in the tree of `node`'s root; `node` must still be in its tree.
+    static void noteStructure(Node& node);
+    // Also records `node` itself, which is (or was until now) a root of its own.
+    static void noteStructureOfRoot(Node& node);
+    // The roots touched since the last call, oldest first; empty with `overflowed` set when
+    // there were too many to keep, so the caller must look at the whole scene.
+    static std::vector<TouchedRoot> takeTouchedRoots(bool& overflowed);
     // Returns a stamp unique across all moves, larger than every stamp before it.
     static uint64_t noteMove(bool root) {
         ++(root ? rootMoves_ : childMoves_);
@@ -27,6 +44,8 @@ class SceneChanges {
     static inline uint64_t childMoves_ = 0;
     static inline uint64_t rootMoves_ = 0;
     static inline uint64_t moveStamp_ = 0;
+    static inline std::vector<TouchedRoot> touched_;
+    static inline bool overflowed_ = false;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ Scene& scene() {
 }  // namespace
 
 void World::add(const std::shared_ptr<Node>& node) {
-    SceneChanges::noteStructure();
+    SceneChanges::noteStructureOfRoot(*node);
     auto& nodes = scene().nodes;
     node->worldIndex_ = nodes.size();
     nodes.push_back(node);
@@ -37,7 +37,7 @@ void World::remove(Node& node) {
     if (index >= nodes.size() || nodes[index].get() != &node) {
         return;
     }
-    SceneChanges::noteStructure();
+    SceneChanges::noteStructureOfRoot(node);
     // Swap-remove: node order carries no meaning, and this keeps removal constant-time.
     if (index + 1 != nodes.size()) {
         nodes[index] = std::move(nodes.back());

@@ -45,6 +45,20 @@ void InstanceBatch::anchor() {
     }
 }
 
+bool InstanceBatch::dropUnder(const std::unordered_set<const Node*>& roots) {
+    return std::erase_if(records_, [&](const InstanceRecord& record) { return roots.contains(record.root); }) > 0;
+}
+
+void InstanceBatch::reanchor() {
+    for (InstanceRecord& record : records_) {
+        record.matrix = record.object->getWorldTransform();
+        record.takeStamps(true);
+        record.cell.reset();
+        record.openSides = 0x3f;
+    }
+    anchor();
+}
+
 mat4 InstanceBatch::anchorWorld() const {
     return anchor_ != nullptr ? anchor_->getWorldTransform() : mat4();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/mat4.h"
@@ -56,9 +57,14 @@ class InstanceBatch {
     InstanceBatch& operator=(const InstanceBatch&) = delete;
 
     void add(const InstanceRecord& record) { records_.push_back(record); }
+    // Drops the instances whose root is one of `roots`; true when there were any.
+    bool dropUnder(const std::unordered_set<const Node*>& roots);
+    bool empty() const { return records_.empty(); }
     // Finds the common root of the instances, if there is one, and makes the matrices
     // relative to it.
     void anchor();
+    // The same after instances came or went: the matrices are taken from the world again.
+    void reanchor();
     const Node* anchorNode() const { return anchor_; }
     const GpuMesh& mesh() const { return mesh_; }
     const SurfaceShape& shape() const { return mesh_.surfaces()[static_cast<size_t>(surface_)]; }

@@ -57,9 +57,13 @@ SceneCollector::SceneCollector(GlTextureCache& textures)
 void SceneCollector::collect(SceneRenderer& scene) {
     PhaseClock clock;
     const double prepareBefore = scene.phases().prepare;
+    bool overflowed = false;
+    const std::vector<SceneChanges::TouchedRoot> touched = SceneChanges::takeTouchedRoots(overflowed);
     const bool looksChanged = refreshLooks();
-    bool stale = keptBatchesStale(scene, looksChanged);
+    bool stale = keptBatchesStale(scene, looksChanged, overflowed);
     if (!stale) {
+        // First, so that no instance of a deleted object is looked at below.
+        update(scene, touched);
         const bool childMoves = SceneChanges::childMoves() != childMovesSeen_;
         const bool rootMoves = SceneChanges::rootMoves() != rootMovesSeen_;
         PhaseClock uploads;
@@ -85,9 +89,9 @@ void SceneCollector::collect(SceneRenderer& scene) {
     scene.phases().collect = clock.lap() - (scene.phases().prepare - prepareBefore);
 }
 
-bool SceneCollector::keptBatchesStale(const SceneRenderer& scene, bool looksChanged) const {
-    if (!built_ || looksChanged || !scene.shortcuts().keepBatches || !(scene.shortcuts() == shortcutsSeen_) ||
-        SceneChanges::structure() != structureSeen_) {
+bool SceneCollector::keptBatchesStale(const SceneRenderer& scene, bool looksChanged, bool overflowed) const {
+    if (!built_ || looksChanged || overflowed || !scene.shortcuts().keepBatches ||
+        !(scene.shortcuts() == shortcutsSeen_)) {
         return true;
     }
     return std::any_of(batches_.begin(), batches_.end(), [](const auto& batch) { return batch->sourceChanged(); });
@@ -95,35 +99,83 @@ bool SceneCollector::keptBatchesStale(const SceneRenderer& scene, bool looksChan
 
 void SceneCollector::rebuild(SceneRenderer& scene) {
     batches_.clear();
+    index_.clear();
     frameSurfaces_.clear();
     looks_.clear();
-    BatchIndex index;
+    ChangedBatches changed;
     for (const std::shared_ptr<Node>& node : World::getNodes()) {
-        if (!node->isObject() || !node->isEnabledInHierarchy()) {
-            continue;
-        }
-        auto& object = static_cast<Object&>(*node);
-        if (object.getType() == Node::OBJECT_MESH_STATIC || object.getType() == Node::OBJECT_MESH_DYNAMIC) {
-            keepSurfaces(scene, object, index);
-        } else {
-            frameSurfaces_.push_back({&object, -1});
+        if (node->isObject() && node->isEnabledInHierarchy()) {
+            gather(scene, static_cast<Object&>(*node), changed);
         }
     }
     PhaseClock uploads;
-    finishBatches(scene.shortcuts().hideCoveredSides);
+    finishBatches(changed, scene.shortcuts().hideCoveredSides, false);
     scene.phases().prepare += uploads.lap();
     built_ = true;
-    structureSeen_ = SceneChanges::structure();
     shortcutsSeen_ = scene.shortcuts();
 }
 
-void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, BatchIndex& index) {
+void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedRoot>& touched) {
+    if (touched.empty()) {
+        return;
+    }
+    std::unordered_set<const Node*> roots;
+    for (const SceneChanges::TouchedRoot& root : touched) {
+        roots.insert(root.address);
+    }
+    // Nothing under a touched root is dereferenced before it is found alive again.
+    ChangedBatches changed;
+    for (const auto& batch : batches_) {
+        if (batch->dropUnder(roots)) {
+            changed.insert(batch.get());
+        }
+    }
+    std::erase_if(frameSurfaces_, [&](const FrameSurface& item) { return roots.contains(item.root); });
+    std::unordered_set<const Node*> gathered;
+    for (const SceneChanges::TouchedRoot& root : touched) {
+        const std::shared_ptr<Node> node = root.node.lock();
+        // A node that is no root any more belongs to a tree whose root was touched too.
+        if (node == nullptr || node->isDeleted() || node->parentNode() != nullptr ||
+            !gathered.insert(node.get()).second) {
+            continue;
+        }
+        node->forEachInSubtree([&](Node& member) {
+            if (member.isObject() && member.isEnabledInHierarchy()) {
+                gather(scene, static_cast<Object&>(member), changed);
+            }
+        });
+    }
+    std::erase_if(index_, [](const auto& item) { return item.second->empty(); });
+    bool boxGone = false;
+    for (auto batch = batches_.begin(); batch != batches_.end();) {
+        if ((*batch)->empty()) {
+            boxGone = boxGone || (*batch)->shape().isBox;
+            changed.erase(batch->get());
+            batch = batches_.erase(batch);
+        } else {
+            ++batch;
+        }
+    }
+    PhaseClock uploads;
+    finishBatches(changed, scene.shortcuts().hideCoveredSides, boxGone);
+    scene.phases().prepare += uploads.lap();
+}
+
+void SceneCollector::gather(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
+    if (object.getType() == Node::OBJECT_MESH_STATIC || object.getType() == Node::OBJECT_MESH_DYNAMIC) {
+        keepSurfaces(scene, object, changed);
+        return;
+    }
+    frameSurfaces_.push_back({&object, -1, InstanceRecord::of(object).root});
+}
+
+void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
     const MeshPtr& mesh = object.getMesh();
     const GpuMesh* gpuMesh = mesh ? gpuMeshOf(scene, mesh.shared()) : nullptr;
     if (gpuMesh == nullptr) {
         return;
     }
-    std::optional<InstanceRecord> record;
+    const InstanceRecord record = InstanceRecord::of(object);
     const int surfaces = std::min(object.getNumSurfaces(), static_cast<int>(gpuMesh->surfaces().size()));
     for (int s = 0; s < surfaces; ++s) {
         const Look& look = lookOf(object.getMaterial(s).get(), Use::Solid);
@@ -131,27 +183,43 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, BatchInd
             continue;
         }
         if (look.look->transparent) {
-            frameSurfaces_.push_back({&object, s});
+            frameSurfaces_.push_back({&object, s, record.root});
             continue;
         }
-        if (!record.has_value()) {
-            record = InstanceRecord::of(object);
-        }
-        const BatchKey key{gpuMesh, s, &look, linearDeterminant(record->matrix) < 0.0f};
-        const auto [found, inserted] = index.try_emplace(key, batches_.size());
-        if (inserted) {
+        const BatchKey key{gpuMesh, s, &look, linearDeterminant(record.matrix) < 0.0f};
+        InstanceBatch*& batch = index_[key];
+        if (batch == nullptr) {
             batches_.push_back(std::make_unique<InstanceBatch>(mesh.shared(), *gpuMesh, s, *look.look));
+            batch = batches_.back().get();
         }
-        batches_[found->second]->add(*record);
+        batch->add(record);
+        changed.insert(batch);
     }
 }
 
-void SceneCollector::finishBatches(bool bySides) {
+void SceneCollector::finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone) {
+    bool boxChanged = boxGone;
+    for (InstanceBatch* batch : changed) {
+        batch->reanchor();
+        boxChanged = boxChanged || batch->shape().isBox;
+    }
+    // A box's open sides depend on its neighbours in every batch of its grid.
+    const bool regrid = bySides && boxChanged;
+    if (regrid) {
+        shareBoxGrids();
+    }
+    for (const auto& batch : batches_) {
+        if (changed.contains(batch.get()) || (regrid && batch->shape().isBox)) {
+            batch->upload(bySides);
+        }
+    }
+}
+
+void SceneCollector::shareBoxGrids() {
     // Instances of one box under one anchor share a grid, whatever their material.
     std::map<std::tuple<const GpuMesh*, const SurfaceShape*, const Node*>, std::vector<InstanceBatch*>> grids;
     for (const auto& batch : batches_) {
-        batch->anchor();
-        if (bySides && batch->shape().isBox) {
+        if (batch->shape().isBox) {
             grids[{&batch->mesh(), &batch->shape(), batch->anchorNode()}].push_back(batch.get());
         }
     }
@@ -168,15 +236,10 @@ void SceneCollector::finishBatches(bool bySides) {
         }
         for (InstanceBatch* batch : members) {
             for (InstanceRecord& record : batch->records()) {
-                if (record.cell.has_value()) {
-                    record.openSides = grid->openSides(*record.cell);
-                }
+                record.openSides = record.cell.has_value() ? grid->openSides(*record.cell) : 0x3f;
             }
             batch->setGrid(grid);
         }
-    }
-    for (const auto& batch : batches_) {
-        batch->upload(bySides);
     }
 }
 

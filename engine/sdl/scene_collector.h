@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/mat4.h"
+#include "engine/scene_changes.h"
 #include "engine/sdl/instance_batch.h"
 #include "engine/sdl/render_shortcuts.h"
 #include "engine/sdl/surface_drawing.h"
@@ -26,9 +28,10 @@ class SceneRenderer;
 
 // Turns the world's enabled objects into the renderer's surfaces, each with the look of its
 // surface's material. Opaque surfaces of static and dynamic meshes go into batches kept across
-// frames, built anew only when the scene's structure changes; moved objects update their
-// instance only. Everything else (transparent surfaces, water, skinned meshes with their parts
-// posed, text and volume boxes) is handed over anew each frame.
+// frames: a change of structure (nodes made, deleted, moved to another parent, enabled, a mesh
+// or material set) gathers again only the trees of the roots it touched, and a moved object
+// updates its instance only. Everything else (transparent surfaces, water, skinned meshes with
+// their parts posed, text and volume boxes) is handed over anew each frame.
 class SceneCollector {
   public:
     explicit SceneCollector(GlTextureCache& textures);
@@ -55,6 +58,7 @@ class SceneCollector {
     struct FrameSurface {
         Object* object;
         int surface;
+        const Node* root;
     };
     struct BatchKey {
         const GpuMesh* mesh;
@@ -66,12 +70,17 @@ class SceneCollector {
     struct BatchKeyHash {
         size_t operator()(const BatchKey& key) const;
     };
-    using BatchIndex = std::unordered_map<BatchKey, size_t, BatchKeyHash>;
+    using ChangedBatches = std::unordered_set<InstanceBatch*>;
 
-    bool keptBatchesStale(const SceneRenderer& scene, bool looksChanged) const;
+    bool keptBatchesStale(const SceneRenderer& scene, bool looksChanged, bool overflowed) const;
     void rebuild(SceneRenderer& scene);
-    void keepSurfaces(SceneRenderer& scene, Object& object, BatchIndex& index);
-    void finishBatches(bool bySides);
+    // Gathers again what hangs under the touched roots.
+    void update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedRoot>& touched);
+    void gather(SceneRenderer& scene, Object& object, ChangedBatches& changed);
+    void keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed);
+    // Anchors and uploads the changed batches; with `boxGone` a batch of boxes went away.
+    void finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone);
+    void shareBoxGrids();
 
     void addFrameSurface(SceneRenderer& scene, const FrameSurface& item);
     void addObject(SceneRenderer& scene, Object& object);
@@ -86,12 +95,12 @@ class SceneCollector {
     GlTextureCache& textures_;
     std::shared_ptr<Mesh> unitBox_;
     bool built_ = false;
-    uint64_t structureSeen_ = 0;
     uint64_t childMovesSeen_ = 0;
     uint64_t rootMovesSeen_ = 0;
     RenderShortcuts shortcutsSeen_;
     std::unordered_map<LookKey, Look, LookKeyHash> looks_;
     std::vector<std::unique_ptr<InstanceBatch>> batches_;
+    std::unordered_map<BatchKey, InstanceBatch*, BatchKeyHash> index_;
     std::vector<FrameSurface> frameSurfaces_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -65,6 +67,57 @@ TEST(SceneChangesTest, AMoveGivesTheNodeAStampLargerThanAnyBefore) {
     b->setParent(a);
     EXPECT_GT(b->getLocalStamp(), a->getLocalStamp()) << "re-parenting changes the local transform's meaning";
     engine::World::clear();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<const engine::Node*> touchedRoots() {
+    bool overflowed = false;
+    std::vector<const engine::Node*> roots;
+    for (const auto& root : SceneChanges::takeTouchedRoots(overflowed)) {
+        roots.push_back(root.address);
+    }
+    EXPECT_FALSE(overflowed);
+    return roots;
+}
+
+// A renderer gathers again only the trees of the roots a structure change touched.
+TEST(SceneChangesTest, StructureChangesNameTheRootsWhoseTreesChanged) {
+    const engine::NodeDummyPtr first = engine::NodeDummy::create();
+    const engine::NodeDummyPtr second = engine::NodeDummy::create();
+    const engine::NodeDummyPtr child = engine::NodeDummy::create();
+    child->setParent(first);
+    const engine::NodeDummyPtr grandchild = engine::NodeDummy::create();
+    grandchild->setParent(child);
+    touchedRoots();
+
+    grandchild->setEnabled(false);
+    EXPECT_EQ(touchedRoots(), std::vector<const engine::Node*>{first.get()});
+    // Moving a subtree touches the tree it leaves, the subtree as a root of its own for a
+    // moment, and the tree it joins.
+    child->setParent(second);
+    const auto moved = touchedRoots();
+    for (const engine::Node* root : {first.get(), child.get(), second.get()}) {
+        EXPECT_NE(std::find(moved.begin(), moved.end(), root), moved.end());
+    }
+    const engine::Node* gone = child.get();
+    child->deleteLater();
+    engine::World::updateDeletions();
+    const auto deleted = touchedRoots();
+    EXPECT_NE(std::find(deleted.begin(), deleted.end(), second.get()), deleted.end());
+    EXPECT_NE(std::find(deleted.begin(), deleted.end(), gone), deleted.end());
+
+    // Too many to keep: the list is dropped and says so.
+    for (int i = 0; i < 5000; ++i) {
+        engine::NodeDummy::create();
+    }
+    bool overflowed = false;
+    EXPECT_TRUE(SceneChanges::takeTouchedRoots(overflowed).empty());
+    EXPECT_TRUE(overflowed);
+    engine::World::clear();
+    SceneChanges::takeTouchedRoots(overflowed);
 }
 
 }  // namespace

@@ -108,6 +108,27 @@ class SdlShortcutsTest : public ::testing::Test {
         plain_ = plain;
     }
 
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    // Each change, made after two frames (so the renderer meets it with what it kept), must
+    // change the picture, and the picture must agree with ones drawn without each shortcut.
+    void expectChangesFollowed(const std::vector<Step>& steps,
+                               const std::vector<bool RenderShortcuts::*>& shortcuts) {
+        for (const Step& step : steps) {
+            draw(allShortcuts());
+            const Picture before = draw(allShortcuts());
+            step.change();
+            World::updateDeletions();
+            const Picture kept = draw(allShortcuts());
+            EXPECT_GT(differingPixels(kept, before), 100) << step.what << ": the picture changed";
+            for (bool RenderShortcuts::*shortcut : shortcuts) {
+                EXPECT_LE(differingPixels(kept, draw(without(shortcut))), kDifferingPixels) << step.what;
+            }
+        }
+    }
+
     static MaterialPtr plain(const vec4& colour) {
         const MaterialPtr material = Material::create("plain");
         material->setParameterColor("albedo_color", colour);
@@ -234,12 +255,8 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
     }
     look({0, -9, 2}, {0, 0, 0});
 
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    };
     const MaterialPtr red = plain({1, 0, 0, 1});
-    const Step steps[] = {
+    const std::vector<Step> steps = {
         {"the parent moves", [&] { parent->setWorldPosition({0.7f, 0, 0.5f}); }},
         {"the parent turns", [&] { parent->setWorldRotation(quat(0, 0, 20)); }},
         {"one child moves", [&] { children[2]->setPosition({-2, 0, 1.5f}); }},
@@ -247,18 +264,29 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
         {"a child turns red", [&] { children[4]->setMaterial(red, 0); }},
         {"the parent mirrors", [&] { parent->setWorldScale({-1, 1, 1}); }},
         {"a child is deleted", [&] { children[0]->deleteLater(); }},
+        {"a child is added", [&] { object(cube, red, {0, 0, -1.5f})->setParent(parent); }},
+        {"a cube is made at the root", [&] { object(cube, material, {2, 0, 1.5f}); }},
+        {"a child moves to another parent", [&] {
+             const NodeDummyPtr other = NodeDummy::create();
+             other->setWorldPosition({0, 0, 2.5f});
+             children[8]->setParent(other);
+         }},
     };
-    for (const Step& step : steps) {
-        // Two frames, so the batches the change meets were kept from a frame before.
-        draw(allShortcuts());
-        const Picture before = draw(allShortcuts());
-        step.change();
-        World::updateDeletions();
-        const Picture kept = draw(allShortcuts());
-        const Picture rebuilt = draw(without(&RenderShortcuts::keepBatches));
-        EXPECT_GT(differingPixels(kept, before), 100) << step.what << ": the picture changed";
-        EXPECT_LE(differingPixels(kept, rebuilt), kDifferingPixels) << step.what;
-    }
+    expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
+}
+
+TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
+    const auto cubes = block();
+    cubes[13]->setMaterial(plain({1, 0, 0, 1}), 0);
+    look({3, -9, 5}, {0, 0, 0});
+    std::vector<ObjectMeshStaticPtr> added;
+    const std::vector<Step> steps = {
+        // The front middle cube: the red one behind it shows.
+        {"a cube is deleted", [&] { cubes[10]->deleteLater(); }},
+        {"a cube in another material is hidden", [&] { cubes[19]->setEnabled(false); }},
+        {"a cube is put back", [&] { added.push_back(object(box(1.0f), plain({0.2f, 0.9f, 0.9f, 1}), {0, -1, 0})); }},
+    };
+    expectChangesFollowed(steps, {&RenderShortcuts::keepBatches, &RenderShortcuts::hideCoveredSides});
 }
 
 }  // namespace
