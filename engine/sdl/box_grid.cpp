@@ -1,5 +1,6 @@
 #include "engine/sdl/box_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/sdl/matrix_measures.h"
@@ -14,6 +15,9 @@ constexpr float kAlignment = 1e-3f;
 constexpr float kSameBasis = 1e-5f;
 // Cells are packed into 21 bits per axis.
 constexpr int kCellLimit = 1 << 19;
+// Up to this many cells in the occupied cells' bounding box, flags in an array answer faster
+// than a hash set.
+constexpr long long kDenseCells = 1 << 24;
 
 bool sameBasis(const mat4& a, const mat4& b) {
     float largest = 0.0f;
@@ -71,7 +75,56 @@ uint64_t BoxGrid::keyOf(const Cell& cell) {
 }
 
 void BoxGrid::occupy(const Cell& cell) {
-    occupied_.insert(keyOf(cell));
+    cells_.push_back(cell);
+}
+
+void BoxGrid::seal() {
+    dense_.clear();
+    sparse_.clear();
+    if (cells_.empty()) {
+        span_ = {};
+        return;
+    }
+    Cell high = cells_.front();
+    low_ = cells_.front();
+    for (const Cell& cell : cells_) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            low_[axis] = std::min(low_[axis], cell[axis]);
+            high[axis] = std::max(high[axis], cell[axis]);
+        }
+    }
+    long long volume = 1;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        span_[axis] = high[axis] - low_[axis] + 1;
+        volume *= span_[axis];
+    }
+    if (volume <= kDenseCells) {
+        dense_.assign(static_cast<size_t>(volume), false);
+        for (const Cell& cell : cells_) {
+            dense_[static_cast<size_t>(((cell[2] - low_[2]) * static_cast<long long>(span_[1]) + cell[1] - low_[1]) *
+                                           span_[0] +
+                                       cell[0] - low_[0])] = true;
+        }
+    } else {
+        for (const Cell& cell : cells_) {
+            sparse_.insert(keyOf(cell));
+        }
+    }
+}
+
+bool BoxGrid::isOccupied(const Cell& cell) const {
+    if (dense_.empty()) {
+        return sparse_.contains(keyOf(cell));
+    }
+    long long index = 0;
+    for (size_t axis = 3; axis-- > 0;) {
+        const int offset = cell[axis] - low_[axis];
+        if (offset < 0 || offset >= span_[axis]) {
+            return false;
+        }
+        index = index * span_[axis] + offset;
+    }
+    return dense_[static_cast<size_t>(index)];
 }
 
 int BoxGrid::openSides(const Cell& cell) const {
@@ -79,7 +132,7 @@ int BoxGrid::openSides(const Cell& cell) const {
     for (int side = 0; side < 6; ++side) {
         Cell neighbour = cell;
         neighbour[static_cast<size_t>(side / 2)] += side % 2 == 0 ? -1 : 1;
-        if (!occupied_.contains(keyOf(neighbour))) {
+        if (!isOccupied(neighbour)) {
             open |= 1 << side;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/mat4.h"
 #include "engine/sdl/mesh_geometry.h"
@@ -23,6 +24,8 @@ class BoxGrid {
     // basis, or not a whole number of boxes away from the reference).
     std::optional<Cell> cellOf(const mat4& matrix) const;
     void occupy(const Cell& cell);
+    // Indexes the occupied cells; openSides() needs it after the last occupy().
+    void seal();
     // Bit s set for each side s (-x, +x, -y, +y, -z, +z) whose neighbour cell is empty.
     int openSides(const Cell& cell) const;
 
@@ -32,13 +35,20 @@ class BoxGrid {
 
   private:
     static uint64_t keyOf(const Cell& cell);
+    bool isOccupied(const Cell& cell) const;
 
     bool valid_ = false;
     mat4 reference_;
     mat4 inverse_;
     vec3 centre_;
     vec3 size_;
-    std::unordered_set<uint64_t> occupied_;
+    std::vector<Cell> cells_;
+    // Occupied cells of the box [low_, low_ + span_) as one flag each, when that box is small
+    // enough; the hash set otherwise.
+    Cell low_{};
+    Cell span_{};
+    std::vector<bool> dense_;
+    std::unordered_set<uint64_t> sparse_;
 };
 
 }  // namespace engine::sdl

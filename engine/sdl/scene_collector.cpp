@@ -234,6 +234,7 @@ void SceneCollector::shareBoxGrids() {
                 }
             }
         }
+        grid->seal();
         for (InstanceBatch* batch : members) {
             for (InstanceRecord& record : batch->records()) {
                 record.openSides = record.cell.has_value() ? grid->openSides(*record.cell) : 0x3f;

@@ -152,12 +152,21 @@ TEST(BoxGridTest, CellsOfAlignedInstancesAndTheSidesTheirNeighboursLeaveOpen) {
     EXPECT_EQ(grid.cellOf(mat4::compose({-14.5f, -15.5f, 0.5f}, quat(), {-10, 10, 10})), std::nullopt)
         << "mirrored";
 
-    grid.occupy({0, 0, 0});
-    grid.occupy({1, 0, 0});
-    grid.occupy({0, 0, -1});
-    EXPECT_EQ(grid.openSides({0, 0, 0}), 0b101101) << "+x and -z covered";
-    EXPECT_EQ(grid.openSides({1, 0, 0}), 0b111110) << "-x covered";
-    EXPECT_EQ(grid.openSides({5, 5, 5}), 0b111111);
+    // Close cells are looked up in an array, cells far apart in a hash set.
+    for (const bool farCell : {false, true}) {
+        BoxGrid cells(box, placed({-15.5f, -15.5f, 0.5f}));
+        cells.occupy({0, 0, 0});
+        cells.occupy({1, 0, 0});
+        cells.occupy({0, 0, -1});
+        if (farCell) {
+            cells.occupy({300000, 0, -300000});
+        }
+        cells.seal();
+        EXPECT_EQ(cells.openSides({0, 0, 0}), 0b101101) << "+x and -z covered; far " << farCell;
+        EXPECT_EQ(cells.openSides({1, 0, 0}), 0b111110) << "-x covered; far " << farCell;
+        EXPECT_EQ(cells.openSides({5, 5, 5}), 0b111111) << farCell;
+        EXPECT_EQ(cells.openSides({-1, 0, -1}), 0b111101) << "+x covered; far " << farCell;
+    }
 
     const vec3 camera = grid.inCells({-12.5f, -15.5f, -9.5f});
     EXPECT_NEAR(camera.x, 3.0f, 1e-4f);
