@@ -25,7 +25,6 @@ void SceneChanges::noteStructure(Node& node) {
 }
 
 void SceneChanges::noteStructureOfRoot(Node& node) {
-    ++structure_;
     if (overflowed_) {
         return;
     }

@@ -8,18 +8,17 @@ namespace engine {
 
 class Node;
 
-// Counters that grow with each kind of scene change, so a renderer can keep what it built from
-// the scene for as long as the counter it depends on stays the same.
+// What changed in the scene since a renderer last looked: counters of moves and the roots whose
+// trees changed in structure, so it can keep what it built from the rest.
 class SceneChanges {
   public:
-    // Nodes made, deleted, re-parented, enabled or disabled; an object's mesh or material set.
-    static uint64_t structure() { return structure_; }
     // A node with a parent changed its local transform.
     static uint64_t childMoves() { return childMoves_; }
     // A node without a parent changed its local transform.
     static uint64_t rootMoves() { return rootMoves_; }
 
-    // A root whose tree changed in structure. The address stays comparable after the node is
+    // A root whose tree changed in structure: nodes made, deleted, re-parented, enabled or
+    // disabled; an object's mesh or material set. The address stays comparable after the node is
     // gone; `node` tells whether it still lives.
     struct TouchedRoot {
         const Node* address;
@@ -28,7 +27,7 @@ class SceneChanges {
 
     // A structure change in the tree of `node`'s root; `node` must still be in its tree.
     static void noteStructure(Node& node);
-    // Also records `node` itself, which is (or was until now) a root of its own.
+    // Records `node` itself as touched: it is, or was until now, a root of its own.
     static void noteStructureOfRoot(Node& node);
     // The roots touched since the last call, oldest first; empty with `overflowed` set when
     // there were too many to keep, so the caller must look at the whole scene.
@@ -40,7 +39,6 @@ class SceneChanges {
     }
 
   private:
-    static inline uint64_t structure_ = 0;
     static inline uint64_t childMoves_ = 0;
     static inline uint64_t rootMoves_ = 0;
     static inline uint64_t moveStamp_ = 0;

@@ -24,9 +24,13 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     const engine::ObjectMeshStaticPtr child = engine::ObjectMeshStatic::create(box);
     child->setParent(root);
     struct Counts {
-        uint64_t structure, childMoves, rootMoves;
+        uint64_t childMoves, rootMoves;
     };
-    auto now = [] { return Counts{SceneChanges::structure(), SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
+    auto now = [] { return Counts{SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
+    auto structureChanged = [] {
+        bool overflowed = false;
+        return !SceneChanges::takeTouchedRoots(overflowed).empty() || overflowed;
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -47,10 +51,11 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
          }, true, false, false},
     };
     for (const Case& c : cases) {
+        structureChanged();
         const Counts before = now();
         c.change();
         const Counts after = now();
-        EXPECT_EQ(after.structure != before.structure, c.structure) << c.what;
+        EXPECT_EQ(structureChanged(), c.structure) << c.what;
         EXPECT_EQ(after.childMoves != before.childMoves, c.childMoves) << c.what;
         EXPECT_EQ(after.rootMoves != before.rootMoves, c.rootMoves) << c.what;
     }
