@@ -1,11 +1,24 @@
-// Frames per second of the sdl backend at 1280 x 720, through the whole engine frame: the
-// lobby's star field of node-reference clones and a 32 x 32 x 16 voxel map of cubes, each
-// beside an empty frame measured in the same run. Needs a display (Xvfb with Mesa's
-// llvmpipe will do).
+// Frames per second of the sdl backend at 1280 x 720, through the whole engine frame, on the
+// shipped data: the lobby's star field (2048 x 12 clones of star.node under one parent that
+// drifts, seen from the world's "cam") and a 32 x 32 x 16 voxel map of the shipped cube, each
+// beside an empty frame of the same run. After the timed frames each scene runs a few more
+// with the phases measured (which makes those frames wait for the rasteriser) and reports
+// them in milliseconds: collect, prepare, draw, rasterise, swap. The argument of each scene
+// names a renderer shortcut to turn off (0: none; 1: back-face culling, 2: hiding covered box
+// sides, 3: welding, 4: keeping batches), so each one's gain shows beside the full set; with
+// BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back after
+// the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another node
+// file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS
+// set to a folder, the last frame of each scene is also written there as a PNG. Needs a
+// display (Xvfb with Mesa's llvmpipe will do).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,9 +26,12 @@
 #include "engine/engine.h"
 #include "engine/game.h"
 #include "engine/materials.h"
+#include "engine/node_dummy.h"
 #include "engine/node_reference.h"
 #include "engine/object_mesh_static.h"
+#include "engine/player.h"
 #include "engine/player_spectator.h"
+#include "engine/sdl/render_shortcuts.h"
 #include "engine/sdl/sdl_engine_backend.h"
 #include "engine/world.h"
 
@@ -23,92 +39,219 @@ namespace {
 
 using namespace engine;
 
-constexpr int kStars = 24576;
-constexpr int kMapWidth = 32;
-constexpr int kMapDepth = 32;
+constexpr int kStarColumns = 2048;
+constexpr int kStarRows = 12;
+constexpr float kStarRadius = 8192.0f;
+constexpr int kMapSize = 32;
 constexpr int kMapLayers = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kPhaseFrames = 30;
+constexpr float kPi = 3.14159265358979f;
 
-const std::string kFixtures = std::string(BRACKWATER_FIXTURES_DIR) + "/sdl";
+const char* starFile() {
+    const char* file = std::getenv("BRACKWATER_BENCH_STAR");
+    return file != nullptr ? file : "star.node";
+}
+
+sdl::SdlEngineBackend& backend() {
+    return static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend());
+}
 
 void startEngine() {
     if (Engine::isInitialized()) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const char* argv[] = {"render_bench", "--data", kFixtures.c_str()};
+    const char* argv[] = {"render_bench", "--data", BRACKWATER_DATA_DIR};
     if (!Engine::init(3, argv)) {
         std::fprintf(stderr, "the sdl backend did not start\n");
         std::exit(1);
     }
     // Measure the renderer, not the display's refresh.
-    static_cast<sdl::SdlEngineBackend&>(Engine::get()->getBackend()).devices().window().setSwapInterval(0);
+    backend().devices().window().setSwapInterval(0);
+    if (std::getenv("BRACKWATER_BENCH_DEFAULT_HEAP") != nullptr) {
+        constexpr int kLibraryDefault = 128 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kLibraryDefault);
+        mallopt(M_TRIM_THRESHOLD, kLibraryDefault);
+        mallopt(M_TOP_PAD, kLibraryDefault);
+    }
 }
 
-// A fresh world with a camera over the origin looking down at it.
-PlayerSpectatorPtr freshScene() {
+// The shortcuts with the one the benchmark's argument names turned off.
+sdl::RenderShortcuts shortcutsFor(const benchmark::State& state) {
+    sdl::RenderShortcuts shortcuts;
+    bool sdl::RenderShortcuts::*const choices[] = {
+        nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
+        &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches};
+    const auto choice = static_cast<size_t>(state.range(0));
+    if (choice > 0 && choice < std::size(choices)) {
+        shortcuts.*choices[choice] = false;
+    }
+    return shortcuts;
+}
+
+// The shipped world alone, seen from its "cam" (or from above the map when `camera` says so).
+void freshWorld() {
     startEngine();
     World::clear();
     World::updateDeletions();
-    const PlayerSpectatorPtr camera = PlayerSpectator::create();
-    camera->setWorldPosition({0, -30, 40});
-    camera->setViewDirection({0, 30, -40});
-    Game::setPlayer(camera);
-    return camera;
+    World::loadWorld("brackwater.world");
+    Game::setPlayer(Player::cast(World::getNodeByName("cam")));
 }
 
-void runFrames(benchmark::State& state) {
+// Runs the timed frames, then reports the mean phase times of a few measured ones.
+void runFrames(benchmark::State& state, const std::string& scene, const std::function<void(int)>& eachFrame = {}) {
+    backend().devices().scene().setShortcuts(shortcutsFor(state));
+    int frame = 0;
     for (auto _ : state) {
+        if (eachFrame) {
+            eachFrame(frame++);
+        }
         Engine::get()->runFrame(kFrameSeconds);
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    sdl::FramePhases& phases = backend().devices().scene().phases();
+    phases.measure = true;
+    sdl::FramePhases sum;
+    for (int i = 0; i < kPhaseFrames; ++i) {
+        if (eachFrame) {
+            eachFrame(frame++);
+        }
+        Engine::get()->runFrame(kFrameSeconds);
+        sum.collect += phases.collect;
+        sum.prepare += phases.prepare;
+        sum.draw += phases.draw;
+        sum.rasterise += phases.rasterise;
+        sum.swap += phases.swap;
+    }
+    phases.measure = false;
+    if (const char* folder = std::getenv("BRACKWATER_BENCH_SHOTS")) {
+        backend().pumpEvents();
+        backend().renderScene();
+        backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" + std::to_string(state.range(0)) + ".png");
+    }
+    state.counters["collect_ms"] = sum.collect / kPhaseFrames;
+    state.counters["prepare_ms"] = sum.prepare / kPhaseFrames;
+    state.counters["draw_ms"] = sum.draw / kPhaseFrames;
+    state.counters["raster_ms"] = sum.rasterise / kPhaseFrames;
+    state.counters["swap_ms"] = sum.swap / kPhaseFrames;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    const PlayerSpectatorPtr camera = freshScene();
-    runFrames(state);
+    freshWorld();
+    runFrames(state, "empty");
 }
 
+// The lobby's backdrop: a ring of star columns around a far centre, rows 24 apart, every
+// other row half a column on.
 void BM_StarField(benchmark::State& state) {
-    const PlayerSpectatorPtr camera = freshScene();
-    const NodeReferencePtr star = NodeReference::create("star.node");
+    freshWorld();
+    const NodeReferencePtr star = NodeReference::create(starFile());
+    star->setEnabled(false);
+    const NodeDummyPtr parent = NodeDummy::create();
+    for (int i = 0; i < kStarColumns; ++i) {
+        for (int j = 0; j < kStarRows; ++j) {
+            const NodePtr clone = star->clone();
+            clone->setEnabled(true);
+            clone->setScale(vec3(3.0f));
+            float angle = -(2.0f * kPi / kStarColumns) * static_cast<float>(i);
+            if (j % 2 == 0) {
+                angle += -(2.0f * kPi / kStarColumns) * 0.5f;
+            }
+            clone->setPosition({kStarRadius * std::cos(angle), kStarRadius * std::sin(angle),
+                                static_cast<float>(j - 6) * 24.0f});
+            clone->setRotation(quat(0.0f, 0.0f, -(360.0f / kStarColumns) * static_cast<float>(i)));
+            clone->setParent(parent);
+        }
+    }
+    const vec3 home(0.0f, 128.0f - kStarRadius, 0.0f);
+    parent->setWorldPosition(home);
+    // The backdrop drifts slowly, as the lobby moves it.
+    runFrames(state, "stars", [&](int frame) {
+        parent->setWorldPosition(home + vec3(std::sin(static_cast<float>(frame) * 0.01f) * 4.0f, 0.0f, 0.0f));
+    });
+    state.counters["objects"] = kStarColumns * kStarRows;
+}
+
+// The same stars all in view at once, spread through a box before the camera, so every one of
+// them costs work each frame.
+void BM_StarsInView(benchmark::State& state) {
+    freshWorld();
+    const PlayerSpectatorPtr camera = PlayerSpectator::create();
+    camera->setWorldPosition({0, -30, 40});
+    camera->setViewDirection({0, 30, -40});
+    Game::setPlayer(camera);
+    const NodeReferencePtr star = NodeReference::create(starFile());
     star->setEnabled(false);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
     std::vector<NodePtr> stars;
-    stars.reserve(kStars);
-    for (int i = 0; i < kStars; ++i) {
+    for (int i = 0; i < kStarColumns * kStarRows; ++i) {
         NodePtr clone = star->clone();
         clone->setEnabled(true);
         clone->setWorldPosition({spread(random) * 60.0f, spread(random) * 40.0f, spread(random) * 20.0f});
+        // Turned to face the camera, and a fifth of the lobby's size (as far off it would look).
+        clone->setWorldRotation(quat(0.0f, 0.0f, 90.0f));
+        clone->setWorldScale(vec3(0.2f));
         stars.push_back(std::move(clone));
     }
-    runFrames(state);
-    state.counters["objects"] = kStars;
+    runFrames(state, "stars_in_view");
+    state.counters["objects"] = static_cast<double>(stars.size());
 }
 
-void BM_VoxelMap(benchmark::State& state) {
-    const PlayerSpectatorPtr camera = freshScene();
-    const MaterialPtr stone = Materials::findMaterialByPath("stone.mat");
+// A full block of the shipped cube as the voxel scene places it: one cell per unit, the map
+// centred on the origin, layer 0 at height 0.5; seen from above one side. With `edited`, one
+// cell of the top layer is replaced every frame, as a match's building does.
+void voxelMap(benchmark::State& state, const std::string& scene, bool edited) {
+    freshWorld();
+    const PlayerSpectatorPtr camera = PlayerSpectator::create();
+    camera->setWorldPosition({0, -30, 40});
+    camera->setViewDirection({0, 30, -32});
+    Game::setPlayer(camera);
+    const MaterialPtr stone = Materials::findMaterialByPath("00_stone.mat");
+    auto cubeAt = [&](int column, int row, int layer) {
+        ObjectMeshStaticPtr cube = ObjectMeshStatic::create("00_cube.mesh");
+        cube->setMaterial(stone, 0);
+        cube->setIntersection(false, 0);
+        cube->setWorldScale(vec3(10.0f));
+        cube->setWorldPosition({column - 15.5f, row - 15.5f, layer + 0.5f});
+        return cube;
+    };
     std::vector<ObjectMeshStaticPtr> cubes;
     for (int layer = 0; layer < kMapLayers; ++layer) {
-        for (int row = 0; row < kMapDepth; ++row) {
-            for (int column = 0; column < kMapWidth; ++column) {
-                ObjectMeshStaticPtr cube = ObjectMeshStatic::create("cube.mesh");
-                cube->setMaterial(stone, 0);
-                cube->setWorldPosition({column - 15.5f, row - 15.5f, layer - 15.5f});
-                cubes.push_back(std::move(cube));
+        for (int row = 0; row < kMapSize; ++row) {
+            for (int column = 0; column < kMapSize; ++column) {
+                cubes.push_back(cubeAt(column, row, layer));
             }
         }
     }
-    runFrames(state);
+    std::function<void(int)> edit;
+    if (edited) {
+        edit = [&](int frame) {
+            const int cell = frame % (kMapSize * kMapSize);
+            ObjectMeshStaticPtr& cube = cubes[cubes.size() - kMapSize * kMapSize + static_cast<size_t>(cell)];
+            cube->deleteLater();
+            cube = cubeAt(cell % kMapSize, cell / kMapSize, kMapLayers - 1);
+        };
+    }
+    runFrames(state, scene, edit);
     state.counters["objects"] = static_cast<double>(cubes.size());
 }
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarField)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VoxelMap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_VoxelMap(benchmark::State& state) {
+    voxelMap(state, "voxels", false);
+}
+
+void BM_VoxelMapEdited(benchmark::State& state) {
+    voxelMap(state, "voxels_edited", true);
+}
+
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarField)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarsInView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMap)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMapEdited)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/main_thread.h"
+#include "engine/scene_changes.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -46,7 +47,13 @@ void Node::setEnabled(bool enabled) {
     if (!isDeleted() && enabled_ != enabled) {
         enabled_ = enabled;
         enabledChanged();
+        SceneChanges::noteStructure(*this);
     }
+}
+
+void Node::invalidateWorld() {
+    localChanged_ = true;
+    localStamp_ = SceneChanges::noteMove(parent_ == nullptr);
 }
 
 bool Node::isEnabledInHierarchy() const {
@@ -186,6 +193,9 @@ void Node::setWorldParent(const NodePtr& parent) {
 }
 
 void Node::attachTo(Node* parent, bool listed) {
+    // This node stops being a root and joins the parent's tree.
+    SceneChanges::noteStructureOfRoot(*this);
+    SceneChanges::noteStructure(*parent);
     parent_ = parent;
     listedInParent_ = listed;
     if (listed) {
@@ -194,6 +204,11 @@ void Node::attachTo(Node* parent, bool listed) {
 }
 
 void Node::detach() {
+    if (parent_ != nullptr) {
+        // The old tree loses this node, which becomes a root of its own.
+        SceneChanges::noteStructure(*parent_);
+        SceneChanges::noteStructureOfRoot(*this);
+    }
     if (parent_ != nullptr && listedInParent_) {
         auto& siblings = parent_->children_;
         std::erase_if(siblings, [this](const NodePtr& child) { return child.get() == this; });

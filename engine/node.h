@@ -85,6 +85,10 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     // Keeps the world transform.
     void setWorldParent(const NodePtr& parent);
     NodePtr getParent() const;
+    // The parent without a handle, for walks that must stay cheap; null for a root.
+    const Node* parentNode() const { return parent_; }
+    // Grows whenever the local transform or the parent changes (SceneChanges' move stamp).
+    uint64_t getLocalStamp() const { return localStamp_; }
     int getNumChildren() const { return static_cast<int>(children_.size()); }
     // Out of range: an empty handle.
     NodePtr getChild(int index) const;
@@ -129,7 +133,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     void attachTo(Node* parent, bool listed);
     void detach();
     // The local transform or the parent changed; the world transform is rebuilt when read.
-    void invalidateWorld() { localChanged_ = true; }
+    void invalidateWorld();
     bool isAncestorOf(const Node& node) const;
     void markSubtreeDeleted();
 
@@ -149,6 +153,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     mutable uint64_t worldStamp_ = 0;
     mutable uint64_t parentStampSeen_ = 0;
     mutable bool localChanged_ = true;
+    uint64_t localStamp_ = 0;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
 };

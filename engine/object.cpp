@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/scene_changes.h"
+
 namespace engine {
 namespace {
 
@@ -87,6 +89,7 @@ void Object::setMesh(MeshPtr mesh) {
     }
     mesh_ = mesh ? std::move(mesh) : Mesh::create();
     surfaces_ = std::move(kept);
+    SceneChanges::noteStructure(*this);
 }
 
 const std::string& Object::getSurfaceName(int surface) const {
@@ -98,8 +101,9 @@ int Object::findSurface(const std::string& name) const {
 }
 
 void Object::setMaterial(const MaterialPtr& material, int surface) {
-    if (!isDeleted() && hasSurface(surface)) {
+    if (!isDeleted() && hasSurface(surface) && !(surfaces_[static_cast<size_t>(surface)].material == material)) {
         surfaces_[static_cast<size_t>(surface)].material = material;
+        SceneChanges::noteStructure(*this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/main_thread.h"
 #include "engine/node_file.h"
 #include "engine/object.h"
+#include "engine/scene_changes.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ Scene& scene() {
 }  // namespace
 
 void World::add(const std::shared_ptr<Node>& node) {
+    SceneChanges::noteStructureOfRoot(*node);
     auto& nodes = scene().nodes;
     node->worldIndex_ = nodes.size();
     nodes.push_back(node);
@@ -35,6 +37,7 @@ void World::remove(Node& node) {
     if (index >= nodes.size() || nodes[index].get() != &node) {
         return;
     }
+    SceneChanges::noteStructureOfRoot(node);
     // Swap-remove: node order carries no meaning, and this keeps removal constant-time.
     if (index + 1 != nodes.size()) {
         nodes[index] = std::move(nodes.back());

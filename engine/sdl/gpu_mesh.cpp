@@ -30,15 +30,16 @@ GpuMesh::~GpuMesh() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void GpuMesh::upload(std::span<const SceneVertex> vertices, std::span<const uint32_t> indices) {
+void GpuMesh::upload(const MeshGeometry& geometry) {
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(SceneVertex)),
+                 geometry.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint32_t)),
+                 geometry.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    indexCount_ = static_cast<int>(indices.size());
+    indexCount_ = static_cast<int>(geometry.indices.size());
+    surfaces_ = geometry.surfaces;
 }
 
 void GpuMesh::bind() const {

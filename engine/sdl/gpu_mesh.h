@@ -3,19 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <span>
+#include <vector>
+
+#include "engine/sdl/mesh_geometry.h"
 
 namespace engine::sdl {
 
-// The vertex every scene mesh is uploaded as.
-struct SceneVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-};
-
 // Geometry in GPU buffers: one VAO, vertex buffer and 32-bit index buffer. Surfaces are index
-// ranges of it, drawn instanced.
+// ranges of it, drawn instanced; their shapes stay on the CPU side.
 class GpuMesh {
   public:
     GpuMesh();
@@ -23,8 +18,9 @@ class GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
     ~GpuMesh();
 
-    void upload(std::span<const SceneVertex> vertices, std::span<const uint32_t> indices);
+    void upload(const MeshGeometry& geometry);
     int indexCount() const { return indexCount_; }
+    const std::vector<SurfaceShape>& surfaces() const { return surfaces_; }
 
     // Binds the vertex array, which then takes the instance attributes of the next draw.
     void bind() const;
@@ -36,6 +32,7 @@ class GpuMesh {
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     int indexCount_ = 0;
+    std::vector<SurfaceShape> surfaces_;
 };
 
 }  // namespace engine::sdl

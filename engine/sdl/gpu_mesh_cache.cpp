@@ -10,13 +10,12 @@ const GpuMesh* GpuMeshCache::meshFor(const std::shared_ptr<const void>& owner, u
     if (!current) {
         entry.owner = owner;
         entry.revision = revision;
-        vertices_.clear();
-        indices_.clear();
-        build(vertices_, indices_);
+        geometry_.clear();
+        build(geometry_);
         if (entry.mesh == nullptr) {
             entry.mesh = std::make_unique<GpuMesh>();
         }
-        entry.mesh->upload(vertices_, indices_);
+        entry.mesh->upload(geometry_);
     }
     return entry.mesh->indexCount() > 0 ? entry.mesh.get() : nullptr;
 }

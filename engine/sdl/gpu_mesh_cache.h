@@ -14,7 +14,7 @@ namespace engine::sdl {
 // moves. Copies whose owner is gone are freed by collect().
 class GpuMeshCache {
   public:
-    using Builder = std::function<void(std::vector<SceneVertex>&, std::vector<uint32_t>&)>;
+    using Builder = std::function<void(MeshGeometry&)>;
 
     // The copy for `owner` at `revision`; `build` fills the geometry when a new one is needed.
     // Null when the geometry is empty.
@@ -29,8 +29,7 @@ class GpuMeshCache {
     };
 
     std::unordered_map<const void*, Entry> entries_;
-    std::vector<SceneVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    MeshGeometry geometry_;
 };
 
 }  // namespace engine::sdl

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/sdl/matrix_measures.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -18,25 +20,27 @@ size_t SceneBatcher::KeyHash::operator()(const Key& key) const {
     size_t hash = std::hash<const void*>()(key.mesh);
     hash = hash * 31 + std::hash<const void*>()(key.material);
     hash = hash * 31 + static_cast<size_t>(key.firstIndex);
-    return hash * 31 + static_cast<size_t>(key.indexCount);
+    hash = hash * 31 + static_cast<size_t>(key.indexCount);
+    return hash * 2 + (key.mirrored ? 1 : 0);
 }
 
-void SceneBatcher::add(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+void SceneBatcher::add(const GpuMesh* mesh, const SurfaceShape& shape, const void* materialKey,
                        const SurfaceLook& look, const mat4& world) {
-    if (mesh == nullptr || indexCount <= 0) {
+    if (mesh == nullptr || shape.range.count <= 0) {
         return;
     }
-    const Key key{mesh, firstIndex, indexCount, materialKey};
+    const Key key{mesh, shape.range.first, shape.range.count, materialKey, linearDeterminant(world) < 0.0f};
     auto [found, inserted] = index_.try_emplace(key, batches_.size());
     if (inserted) {
-        batches_.push_back({key, look, {}, 0, 0.0f});
+        batches_.push_back({key, &shape, look, {}, 0, 0.0f});
     }
     Batch& batch = batches_[found->second];
+    batch.shape = &shape;
     batch.look = look;
     batch.worlds.push_back(world);
 }
 
-void SceneBatcher::draw(const SceneProgram& program, const vec3& cameraPosition, GLuint whiteTexture) {
+void SceneBatcher::prepare(const vec3& cameraPosition) {
     instances_.clear();
     transparentOrder_.clear();
     for (size_t i = 0; i < batches_.size(); ++i) {
@@ -63,43 +67,43 @@ void SceneBatcher::draw(const SceneProgram& program, const vec3& cameraPosition,
         }
     }
     instances_.upload();
-
-    lastDrawCalls_ = 0;
-    lastInstances_ = instances_.size();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // Meshes come from outside with either winding; both faces are drawn.
-    glDisable(GL_CULL_FACE);
-    for (const Batch& batch : batches_) {
-        if (!batch.worlds.empty() && !batch.look.transparent) {
-            drawBatch(program, batch, whiteTexture);
-        }
-    }
     std::sort(transparentOrder_.begin(), transparentOrder_.end(),
               [this](size_t a, size_t b) { return batches_[a].farthest > batches_[b].farthest; });
+}
+
+void SceneBatcher::drawOpaque(const SceneProgram& program, const BatchView& view, DrawTally& tally) const {
+    program.setAnchor(mat4());
+    for (const Batch& batch : batches_) {
+        if (!batch.worlds.empty() && !batch.look.transparent) {
+            drawBatch(program, batch, view, tally);
+        }
+    }
+}
+
+void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView& view, DrawTally& tally) {
+    program.setAnchor(mat4());
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const size_t i : transparentOrder_) {
-        drawBatch(program, batches_[i], whiteTexture);
+        drawBatch(program, batches_[i], view, tally);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     forgetUnusedBatches();
 }
 
-void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, GLuint whiteTexture) {
-    glActiveTexture(GL_TEXTURE0 + SceneProgram::kTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, batch.look.texture != 0 ? batch.look.texture : whiteTexture);
-    program.setSurface(batch.look.colour, batch.look.lit);
+void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, const BatchView& view,
+                             DrawTally& tally) const {
+    useLook(program, batch.look, batch.shape->faceted, view.whiteTexture);
+    const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
+    setBackFaceCulling(culling);
     batch.key.mesh->bind();
     instances_.bindAttributes(SceneProgram::kWorldLocation, batch.instanceBase);
-    batch.key.mesh->drawInstanced(batch.key.firstIndex, batch.key.indexCount,
-                                  static_cast<int>(batch.worlds.size()));
-    ++lastDrawCalls_;
+    const auto count = static_cast<int>(batch.worlds.size());
+    batch.key.mesh->drawInstanced(batch.key.firstIndex, batch.key.indexCount, count);
+    tally.add(batch.key.indexCount, count, culling);
 }
 
 void SceneBatcher::forgetUnusedBatches() {

@@ -1,7 +1,8 @@
 #include "engine/sdl/scene_collector.h"
 
 #include <algorithm>
-#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -10,7 +11,10 @@
 #include "engine/object_particles.h"
 #include "engine/object_text.h"
 #include "engine/object_volume_box.h"
+#include "engine/scene_changes.h"
 #include "engine/sdl/gl_texture_cache.h"
+#include "engine/sdl/matrix_measures.h"
+#include "engine/sdl/mesh_upload.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/world.h"
 
@@ -24,31 +28,13 @@ constexpr float kVolumeOpacity = 0.35f;
 
 const SurfaceLook kDefaultLook{{0.8f, 0.8f, 0.8f, 1.0f}, 0, false, true};
 
-void appendSurfaces(const Mesh& mesh, std::vector<SceneVertex>& vertices, std::vector<uint32_t>& indices) {
-    for (int s = 0; s < mesh.getNumSurfaces(); ++s) {
-        const Mesh::Surface& surface = mesh.getSurface(s);
-        const auto base = static_cast<uint32_t>(vertices.size());
-        for (size_t v = 0; v < surface.positions.size(); ++v) {
-            const vec3& p = surface.positions[v];
-            const vec3 n = v < surface.normals.size() ? surface.normals[v] : vec3(0.0f, 0.0f, 1.0f);
-            const vec2 uv = v < surface.uvs.size() ? surface.uvs[v] : vec2();
-            vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
-        }
-        for (const unsigned int index : surface.indices) {
-            // An index past the surface's vertices would read another surface's; drop it whole.
-            indices.push_back(index < surface.positions.size() ? base + index : base);
-        }
-    }
-}
-
-// How much a transform can stretch a bounding sphere.
-float largestScale(const mat4& world) {
-    const vec3 scale = world.getScale();
-    return std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-}
-
 mat4 scaled(const mat4& world, const vec3& scale) {
     return world * mat4::compose(vec3(), quat(), scale);
+}
+
+bool draws(const Material* material) {
+    return material == nullptr || (!material->isDeleted() && material->getKind() != Material::KIND_INVISIBLE &&
+                                   material->getKind() != Material::KIND_GUI);
 }
 
 }  // namespace
@@ -57,24 +43,220 @@ size_t SceneCollector::LookKeyHash::operator()(const LookKey& key) const {
     return std::hash<const void*>()(key.material) * 3 + static_cast<size_t>(key.use);
 }
 
+size_t SceneCollector::BatchKeyHash::operator()(const BatchKey& key) const {
+    size_t hash = std::hash<const void*>()(key.mesh);
+    hash = hash * 31 + std::hash<const void*>()(key.look);
+    hash = hash * 31 + static_cast<size_t>(key.surface);
+    return hash * 2 + (key.mirrored ? 1 : 0);
+}
+
 SceneCollector::SceneCollector(GlTextureCache& textures)
     : textures_(textures), unitBox_(Mesh::create().shared()) {
     unitBox_->addBoxSurface("box", vec3(1.0f));
 }
 
 void SceneCollector::collect(SceneRenderer& scene) {
-    ++frame_;
-    ranges_.clear();
-    for (const std::shared_ptr<Node>& node : World::getNodes()) {
-        if (node->isObject() && node->isEnabledInHierarchy()) {
-            addObject(scene, static_cast<Object&>(*node), node);
+    PhaseClock clock;
+    const double prepareBefore = scene.phases().prepare;
+    bool overflowed = false;
+    const std::vector<SceneChanges::TouchedRoot> touched = SceneChanges::takeTouchedRoots(overflowed);
+    const bool looksChanged = refreshLooks();
+    bool stale = keptBatchesStale(scene, looksChanged, overflowed);
+    if (!stale) {
+        // First, so that no instance of a deleted object is looked at below.
+        update(scene, touched);
+        const bool childMoves = SceneChanges::childMoves() != childMovesSeen_;
+        const bool rootMoves = SceneChanges::rootMoves() != rootMovesSeen_;
+        PhaseClock uploads;
+        for (const auto& batch : batches_) {
+            if (!batch->followMoves(childMoves, rootMoves)) {
+                stale = true;
+                break;
+            }
         }
+        scene.phases().prepare += uploads.lap();
     }
-    // A material nobody drew with this frame may be gone, and its address reused.
-    std::erase_if(looks_, [this](const auto& item) { return item.second.frame != frame_; });
+    if (stale) {
+        rebuild(scene);
+    }
+    childMovesSeen_ = SceneChanges::childMoves();
+    rootMovesSeen_ = SceneChanges::rootMoves();
+    for (const auto& batch : batches_) {
+        scene.addBatch(*batch);
+    }
+    for (const FrameSurface& item : frameSurfaces_) {
+        addFrameSurface(scene, item);
+    }
+    scene.phases().collect = clock.lap() - (scene.phases().prepare - prepareBefore);
 }
 
-void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::shared_ptr<Node>& owner) {
+bool SceneCollector::keptBatchesStale(const SceneRenderer& scene, bool looksChanged, bool overflowed) const {
+    if (!built_ || looksChanged || overflowed || !scene.shortcuts().keepBatches ||
+        !(scene.shortcuts() == shortcutsSeen_)) {
+        return true;
+    }
+    return std::any_of(batches_.begin(), batches_.end(), [](const auto& batch) { return batch->sourceChanged(); });
+}
+
+void SceneCollector::rebuild(SceneRenderer& scene) {
+    batches_.clear();
+    index_.clear();
+    frameSurfaces_.clear();
+    looks_.clear();
+    ChangedBatches changed;
+    for (const std::shared_ptr<Node>& node : World::getNodes()) {
+        if (node->isObject() && node->isEnabledInHierarchy()) {
+            gather(scene, static_cast<Object&>(*node), changed);
+        }
+    }
+    PhaseClock uploads;
+    finishBatches(changed, scene.shortcuts().hideCoveredSides, false);
+    scene.phases().prepare += uploads.lap();
+    built_ = true;
+    shortcutsSeen_ = scene.shortcuts();
+}
+
+void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedRoot>& touched) {
+    if (touched.empty()) {
+        return;
+    }
+    std::unordered_set<const Node*> roots;
+    for (const SceneChanges::TouchedRoot& root : touched) {
+        roots.insert(root.address);
+    }
+    // Nothing under a touched root is dereferenced before it is found alive again.
+    ChangedBatches changed;
+    for (const auto& batch : batches_) {
+        if (batch->dropUnder(roots)) {
+            changed.insert(batch.get());
+        }
+    }
+    std::erase_if(frameSurfaces_, [&](const FrameSurface& item) { return roots.contains(item.root); });
+    std::unordered_set<const Node*> gathered;
+    for (const SceneChanges::TouchedRoot& root : touched) {
+        const std::shared_ptr<Node> node = root.node.lock();
+        // A node that is no root any more belongs to a tree whose root was touched too.
+        if (node == nullptr || node->isDeleted() || node->parentNode() != nullptr ||
+            !gathered.insert(node.get()).second) {
+            continue;
+        }
+        node->forEachInSubtree([&](Node& member) {
+            if (member.isObject() && member.isEnabledInHierarchy()) {
+                gather(scene, static_cast<Object&>(member), changed);
+            }
+        });
+    }
+    std::erase_if(index_, [](const auto& item) { return item.second->empty(); });
+    bool boxGone = false;
+    for (auto batch = batches_.begin(); batch != batches_.end();) {
+        if ((*batch)->empty()) {
+            boxGone = boxGone || (*batch)->shape().isBox;
+            changed.erase(batch->get());
+            batch = batches_.erase(batch);
+        } else {
+            ++batch;
+        }
+    }
+    PhaseClock uploads;
+    finishBatches(changed, scene.shortcuts().hideCoveredSides, boxGone);
+    scene.phases().prepare += uploads.lap();
+}
+
+void SceneCollector::gather(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
+    if (object.getType() == Node::OBJECT_MESH_STATIC || object.getType() == Node::OBJECT_MESH_DYNAMIC) {
+        keepSurfaces(scene, object, changed);
+        return;
+    }
+    frameSurfaces_.push_back({&object, -1, InstanceRecord::of(object).root});
+}
+
+void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
+    const MeshPtr& mesh = object.getMesh();
+    const GpuMesh* gpuMesh = mesh ? gpuMeshOf(scene, mesh.shared()) : nullptr;
+    if (gpuMesh == nullptr) {
+        return;
+    }
+    const InstanceRecord record = InstanceRecord::of(object);
+    const int surfaces = std::min(object.getNumSurfaces(), static_cast<int>(gpuMesh->surfaces().size()));
+    for (int s = 0; s < surfaces; ++s) {
+        const Look& look = lookOf(object.getMaterial(s).get(), Use::Solid);
+        if (!look.look.has_value()) {
+            continue;
+        }
+        if (look.look->transparent) {
+            frameSurfaces_.push_back({&object, s, record.root});
+            continue;
+        }
+        const BatchKey key{gpuMesh, s, &look, linearDeterminant(record.matrix) < 0.0f};
+        InstanceBatch*& batch = index_[key];
+        if (batch == nullptr) {
+            batches_.push_back(std::make_unique<InstanceBatch>(mesh.shared(), *gpuMesh, s, *look.look));
+            batch = batches_.back().get();
+        }
+        batch->add(record);
+        changed.insert(batch);
+    }
+}
+
+void SceneCollector::finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone) {
+    bool boxChanged = boxGone;
+    for (InstanceBatch* batch : changed) {
+        batch->reanchor();
+        boxChanged = boxChanged || batch->shape().isBox;
+    }
+    // A box's open sides depend on its neighbours in every batch of its grid.
+    const bool regrid = bySides && boxChanged;
+    if (regrid) {
+        shareBoxGrids();
+    }
+    for (const auto& batch : batches_) {
+        if (changed.contains(batch.get()) || (regrid && batch->shape().isBox)) {
+            batch->upload(bySides);
+        }
+    }
+}
+
+void SceneCollector::shareBoxGrids() {
+    // Instances of one box under one anchor share a grid, whatever their material.
+    std::map<std::tuple<const GpuMesh*, const SurfaceShape*, const Node*>, std::vector<InstanceBatch*>> grids;
+    for (const auto& batch : batches_) {
+        if (batch->shape().isBox) {
+            grids[{&batch->mesh(), &batch->shape(), batch->anchorNode()}].push_back(batch.get());
+        }
+    }
+    for (const auto& [key, members] : grids) {
+        const auto grid =
+            std::make_shared<BoxGrid>(std::get<1>(key)->box, members.front()->records().front().matrix);
+        for (InstanceBatch* batch : members) {
+            for (InstanceRecord& record : batch->records()) {
+                record.cell = grid->cellOf(record.matrix);
+                if (record.cell.has_value()) {
+                    grid->occupy(*record.cell);
+                }
+            }
+        }
+        grid->seal();
+        for (InstanceBatch* batch : members) {
+            for (InstanceRecord& record : batch->records()) {
+                record.openSides = record.cell.has_value() ? grid->openSides(*record.cell) : 0x3f;
+            }
+            batch->setGrid(grid);
+        }
+    }
+}
+
+void SceneCollector::addFrameSurface(SceneRenderer& scene, const FrameSurface& item) {
+    if (item.surface < 0) {
+        addObject(scene, *item.object);
+        return;
+    }
+    const MeshPtr& mesh = item.object->getMesh();
+    if (const GpuMesh* gpuMesh = mesh ? gpuMeshOf(scene, mesh.shared()) : nullptr) {
+        addMeshSurface(scene, *item.object, *gpuMesh, item.surface, Use::Solid);
+    }
+}
+
+void SceneCollector::addObject(SceneRenderer& scene, Object& object) {
     const mat4& world = object.getWorldTransform();
     switch (object.getType()) {
         case Node::OBJECT_TEXT: {
@@ -82,7 +264,8 @@ void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::
             SurfaceLook look;
             look.colour = text.getTextColor();
             const float wrapEms = text.getFontSize() > 0.0f ? text.getWrapWidth() / text.getFontSize() : 0.0f;
-            scene.addText(owner, text.getText(), look, scaled(world, vec3(text.getFontSize())), wrapEms);
+            scene.addText(object.shared_from_this(), text.getText(), look, scaled(world, vec3(text.getFontSize())),
+                          wrapEms);
             break;
         }
         case Node::OBJECT_VOLUME_BOX: {
@@ -90,9 +273,9 @@ void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::
                 break;
             }
             const Look& look = lookOf(object.getMaterial(0).get(), Use::Volume);
-            const MeshRanges& box = rangesOf(scene, unitBox_);
-            if (look.look.has_value() && box.mesh != nullptr) {
-                scene.addSurface(box.mesh, 0, box.mesh->indexCount(), &look, *look.look,
+            const GpuMesh* box = gpuMeshOf(scene, unitBox_);
+            if (look.look.has_value() && box != nullptr) {
+                scene.addSurface(box, box->surfaces().front(), &look, *look.look,
                                  scaled(world, static_cast<const ObjectVolumeBox&>(object).getSize()));
             }
             break;
@@ -100,83 +283,83 @@ void SceneCollector::addObject(SceneRenderer& scene, Object& object, const std::
         case Node::OBJECT_PARTICLES:
             scene.particles().add(static_cast<const ObjectParticles&>(object));
             break;
-        default:
-            addMeshSurfaces(scene, object, world);
+        default: {
+            const MeshPtr& mesh = object.getMesh();
+            const GpuMesh* gpuMesh = mesh ? gpuMeshOf(scene, mesh.shared()) : nullptr;
+            if (gpuMesh == nullptr) {
+                break;
+            }
+            const Use use = object.getType() == Node::OBJECT_WATER_MESH ? Use::Water : Use::Solid;
+            const int surfaces = std::min(object.getNumSurfaces(), static_cast<int>(gpuMesh->surfaces().size()));
+            for (int s = 0; s < surfaces; ++s) {
+                addMeshSurface(scene, object, *gpuMesh, s, use);
+            }
             break;
+        }
     }
 }
 
-void SceneCollector::addMeshSurfaces(SceneRenderer& scene, Object& object, const mat4& world) {
-    const MeshPtr& mesh = object.getMesh();
-    if (!mesh) {
+void SceneCollector::addMeshSurface(SceneRenderer& scene, Object& object, const GpuMesh& mesh, int surface,
+                                    Use use) {
+    const Look& look = lookOf(object.getMaterial(surface).get(), use);
+    if (!look.look.has_value()) {
         return;
     }
-    const MeshRanges& ranges = rangesOf(scene, mesh.shared());
-    if (ranges.mesh == nullptr) {
+    mat4 world = object.getWorldTransform();
+    if (object.getType() == Node::OBJECT_MESH_SKINNED) {
+        // Our clips move whole parts rigidly: the part's pose goes before the object's.
+        const PartPose pose =
+            static_cast<const ObjectMeshSkinned&>(object).getPartPose(object.getSurfaceName(surface));
+        world = world * mat4::compose(pose.position, pose.rotation, pose.scale);
+    }
+    const SurfaceShape& shape = mesh.surfaces()[static_cast<size_t>(surface)];
+    if (!scene.isVisible(world.transformPoint(shape.centre), shape.radius * largestScale(world))) {
         return;
     }
-    const bool skinned = object.getType() == Node::OBJECT_MESH_SKINNED;
-    const Use use = object.getType() == Node::OBJECT_WATER_MESH ? Use::Water : Use::Solid;
-    const int surfaces = std::min(object.getNumSurfaces(), static_cast<int>(ranges.surfaces.size()));
-    for (int s = 0; s < surfaces; ++s) {
-        const Look& look = lookOf(object.getMaterial(s).get(), use);
-        if (!look.look.has_value()) {
-            continue;
-        }
-        mat4 surfaceWorld = world;
-        if (skinned) {
-            // Our clips move whole parts rigidly: the part's pose goes before the object's.
-            const PartPose pose =
-                static_cast<const ObjectMeshSkinned&>(object).getPartPose(object.getSurfaceName(s));
-            surfaceWorld = world * mat4::compose(pose.position, pose.rotation, pose.scale);
-        }
-        const SurfaceRange& range = ranges.surfaces[static_cast<size_t>(s)];
-        if (!scene.isVisible(surfaceWorld.transformPoint(range.centre),
-                             range.radius * largestScale(surfaceWorld))) {
-            continue;
-        }
-        scene.addSurface(ranges.mesh, range.first, range.count, &look, *look.look, surfaceWorld);
-    }
+    scene.addSurface(&mesh, shape, &look, *look.look, world);
 }
 
-const SceneCollector::MeshRanges& SceneCollector::rangesOf(SceneRenderer& scene,
-                                                           const std::shared_ptr<Mesh>& mesh) {
-    auto [found, inserted] = ranges_.try_emplace(mesh.get());
-    MeshRanges& ranges = found->second;
-    if (!inserted) {
-        return ranges;
-    }
-    ranges.mesh = scene.meshes().meshFor(
-        mesh, static_cast<uint64_t>(mesh->getRevision()),
-        [&](auto& vertices, auto& indices) { appendSurfaces(*mesh, vertices, indices); });
-    int first = 0;
-    for (int s = 0; s < mesh->getNumSurfaces(); ++s) {
-        const Mesh::Surface& surface = mesh->getSurface(s);
-        const int count = static_cast<int>(surface.indices.size());
-        const vec3 centre = (surface.boundMin + surface.boundMax) * 0.5f;
-        ranges.surfaces.push_back({first, count, centre, (surface.boundMax - centre).length()});
-        first += count;
-    }
-    return ranges;
+const GpuMesh* SceneCollector::gpuMeshOf(SceneRenderer& scene, const std::shared_ptr<Mesh>& mesh) {
+    const bool weld = scene.shortcuts().weldCorners;
+    const uint64_t revision = static_cast<uint64_t>(mesh->getRevision()) * 2 + (weld ? 1 : 0);
+    return scene.meshes().meshFor(mesh, revision,
+                                  [&](MeshGeometry& geometry) { buildMeshGeometry(*mesh, weld, geometry); });
 }
 
 const SceneCollector::Look& SceneCollector::lookOf(const Material* material, Use use) {
-    Look& entry = looks_[{material, use}];
-    if (entry.frame == frame_) {
-        return entry;
-    }
-    entry.frame = frame_;
-    entry.look.reset();
-    const bool draws =
-        material == nullptr || (!material->isDeleted() && material->getKind() != Material::KIND_INVISIBLE &&
-                                material->getKind() != Material::KIND_GUI);
-    if (draws) {
+    const auto [found, inserted] = looks_.try_emplace(LookKey{material, use});
+    Look& entry = found->second;
+    // A material at the address of one that is gone is another material.
+    const bool current = !inserted && (material == nullptr || entry.material.lock().get() == material);
+    if (!current) {
+        entry.material = material != nullptr ? material->weak_from_this() : std::weak_ptr<const Material>();
         entry.look = resolve(material, use);
     }
     return entry;
 }
 
-SurfaceLook SceneCollector::resolve(const Material* material, Use use) {
+bool SceneCollector::refreshLooks() {
+    bool changed = false;
+    for (auto& [key, entry] : looks_) {
+        const std::shared_ptr<const Material> material = entry.material.lock();
+        const std::optional<SurfaceLook> look =
+            key.material == nullptr || material.get() == key.material ? resolve(key.material, key.use)
+                                                                       : std::nullopt;
+        changed = changed || look.has_value() != entry.look.has_value() ||
+                  (look.has_value() && look->transparent != entry.look->transparent);
+        if (look.has_value() && entry.look.has_value()) {
+            *entry.look = *look;
+        } else {
+            entry.look = look;
+        }
+    }
+    return changed;
+}
+
+std::optional<SurfaceLook> SceneCollector::resolve(const Material* material, Use use) {
+    if (!draws(material)) {
+        return std::nullopt;
+    }
     SurfaceLook look = kDefaultLook;
     if (material != nullptr) {
         look.colour = material->getParameterColor("albedo_color");

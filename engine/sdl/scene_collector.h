@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/mat4.h"
-#include "engine/sdl/scene_batcher.h"
+#include "engine/scene_changes.h"
+#include "engine/sdl/instance_batch.h"
+#include "engine/sdl/render_shortcuts.h"
+#include "engine/sdl/surface_drawing.h"
 
 namespace engine {
 class Material;
@@ -22,9 +26,12 @@ class GlTextureCache;
 class GpuMesh;
 class SceneRenderer;
 
-// Turns the world's enabled objects into the renderer's surfaces: meshes (static, dynamic,
-// water, skinned with their parts posed), text and volume boxes, each with the look of its
-// surface's material.
+// Turns the world's enabled objects into the renderer's surfaces, each with the look of its
+// surface's material. Opaque surfaces of static and dynamic meshes go into batches kept across
+// frames: a change of structure (nodes made, deleted, moved to another parent, enabled, a mesh
+// or material set) gathers again only the trees of the roots it touched, and a moved object
+// updates its instance only. Everything else (transparent surfaces, water, skinned meshes with
+// their parts posed, text and volume boxes) is handed over anew each frame.
 class SceneCollector {
   public:
     explicit SceneCollector(GlTextureCache& textures);
@@ -32,20 +39,7 @@ class SceneCollector {
     void collect(SceneRenderer& scene);
 
   private:
-    // A mesh on the GPU with the index range and bounding sphere of each surface.
-    struct SurfaceRange {
-        int first = 0;
-        int count = 0;
-        vec3 centre;
-        float radius = 0.0f;
-    };
-    struct MeshRanges {
-        const GpuMesh* mesh = nullptr;
-        std::vector<SurfaceRange> surfaces;
-    };
-
-    // How a material draws on one kind of object. Its address is the batch key, so it stays
-    // put across frames while the material is in use; the look is resolved anew each frame.
+    // How a material draws on one kind of object.
     enum class Use { Solid, Water, Volume };
     struct LookKey {
         const Material* material;
@@ -55,23 +49,59 @@ class SceneCollector {
     struct LookKeyHash {
         size_t operator()(const LookKey& key) const;
     };
+    // Its address stays put until the next rebuild, so kept batches point at it.
     struct Look {
+        std::weak_ptr<const Material> material;
         std::optional<SurfaceLook> look;  // empty: draws nothing
-        long long frame = -1;
     };
+    // An object drawn anew each frame: the whole of it, or one surface (from 0).
+    struct FrameSurface {
+        Object* object;
+        int surface;
+        const Node* root;
+    };
+    struct BatchKey {
+        const GpuMesh* mesh;
+        int surface;
+        const Look* look;
+        bool mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& key) const;
+    };
+    using ChangedBatches = std::unordered_set<InstanceBatch*>;
 
-    void addObject(SceneRenderer& scene, Object& object, const std::shared_ptr<Node>& owner);
-    void addMeshSurfaces(SceneRenderer& scene, Object& object, const mat4& world);
-    const MeshRanges& rangesOf(SceneRenderer& scene, const std::shared_ptr<Mesh>& mesh);
+    bool keptBatchesStale(const SceneRenderer& scene, bool looksChanged, bool overflowed) const;
+    void rebuild(SceneRenderer& scene);
+    // Gathers again what hangs under the touched roots.
+    void update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedRoot>& touched);
+    void gather(SceneRenderer& scene, Object& object, ChangedBatches& changed);
+    void keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed);
+    // Anchors and uploads the changed batches; with `boxGone` a batch of boxes went away.
+    void finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone);
+    void shareBoxGrids();
+
+    void addFrameSurface(SceneRenderer& scene, const FrameSurface& item);
+    void addObject(SceneRenderer& scene, Object& object);
+    void addMeshSurface(SceneRenderer& scene, Object& object, const GpuMesh& mesh, int surface, Use use);
+
+    const GpuMesh* gpuMeshOf(SceneRenderer& scene, const std::shared_ptr<Mesh>& mesh);
     const Look& lookOf(const Material* material, Use use);
-    SurfaceLook resolve(const Material* material, Use use);
+    // Resolves every look again; true when one started or stopped drawing or blending.
+    bool refreshLooks();
+    std::optional<SurfaceLook> resolve(const Material* material, Use use);
 
     GlTextureCache& textures_;
     std::shared_ptr<Mesh> unitBox_;
-    long long frame_ = 0;
-    // Rebuilt each frame: thousands of objects share a handful of meshes.
-    std::unordered_map<const Mesh*, MeshRanges> ranges_;
+    bool built_ = false;
+    uint64_t childMovesSeen_ = 0;
+    uint64_t rootMovesSeen_ = 0;
+    RenderShortcuts shortcutsSeen_;
     std::unordered_map<LookKey, Look, LookKeyHash> looks_;
+    std::vector<std::unique_ptr<InstanceBatch>> batches_;
+    std::unordered_map<BatchKey, InstanceBatch*, BatchKeyHash> index_;
+    std::vector<FrameSurface> frameSurfaces_;
 };
 
 }  // namespace engine::sdl

@@ -14,24 +14,30 @@ layout(location = 3) in vec4 a_world0;
 layout(location = 4) in vec4 a_world1;
 layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
+uniform mat4 u_anchor;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 out vec3 v_normal;
+out vec3 v_position;
 out vec2 v_uv;
 void main() {
-    mat4 world = mat4(a_world0, a_world1, a_world2, a_world3);
+    mat4 world = u_anchor * mat4(a_world0, a_world1, a_world2, a_world3);
+    vec4 position = world * vec4(a_position, 1.0);
     v_normal = mat3(world) * a_normal;
+    v_position = position.xyz;
     v_uv = a_uv;
-    gl_Position = u_projection * (u_view * (world * vec4(a_position, 1.0)));
+    gl_Position = u_projection * (u_view * position);
 }
 )";
 
 const char* const kFragmentSource = R"(#version 330 core
 in vec3 v_normal;
+in vec3 v_position;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform vec4 u_colour;
 uniform bool u_lit;
+uniform bool u_faceted;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
@@ -43,8 +49,10 @@ void main() {
     }
     vec3 light = vec3(1.0);
     if (u_lit) {
+        // A faceted surface shares its corners, so its normal is the triangle's plane.
+        vec3 normal = u_faceted ? cross(dFdx(v_position), dFdy(v_position)) : v_normal;
         // Both faces catch the light, so open meshes and planes never turn black.
-        float facing = abs(dot(normalize(v_normal), -u_lightDirection));
+        float facing = abs(dot(normalize(normal), -u_lightDirection));
         light = u_ambient + u_lightColour * facing;
     }
     o_colour = vec4(base.rgb * light, base.a);
@@ -57,6 +65,8 @@ bool SceneProgram::build() {
     if (!program_.build(kVertexSource, kFragmentSource)) {
         return false;
     }
+    anchor_ = program_.uniform("u_anchor");
+    faceted_ = program_.uniform("u_faceted");
     view_ = program_.uniform("u_view");
     projection_ = program_.uniform("u_projection");
     colour_ = program_.uniform("u_colour");
@@ -81,11 +91,19 @@ void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& l
     glUniform3f(lightDirection_, direction.x, direction.y, direction.z);
     glUniform3f(lightColour_, lightColour.x, lightColour.y, lightColour.z);
     glUniform3f(ambient_, ambient.x, ambient.y, ambient.z);
+    setAnchor(mat4());
 }
 
-void SceneProgram::setSurface(const vec4& colour, bool lit) const {
+void SceneProgram::setSurface(const vec4& colour, bool lit, bool faceted) const {
     glUniform4f(colour_, colour.x, colour.y, colour.z, colour.w);
     glUniform1i(lit_, lit ? 1 : 0);
+    glUniform1i(faceted_, faceted ? 1 : 0);
+}
+
+void SceneProgram::setAnchor(const mat4& anchor) const {
+    float columns[16];
+    writeColumnMajor(anchor, columns);
+    glUniformMatrix4fv(anchor_, 1, GL_FALSE, columns);
 }
 
 }  // namespace engine::sdl

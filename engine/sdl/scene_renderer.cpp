@@ -28,6 +28,7 @@ bool SceneRenderer::build(const std::string& fontPath) {
 
 void SceneRenderer::beginFrame(ivec2 windowSize, const RenderPreset::Values& settings) {
     settings_ = settings;
+    phases_ = FramePhases{.measure = phases_.measure};
     sceneSize_ = target_.begin(windowSize, settings.samples, settings.resolutionScale);
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDisable(GL_SCISSOR_TEST);
@@ -46,9 +47,9 @@ void SceneRenderer::setCamera(const mat4& view, const mat4& projection, const ve
     frustum_.set(projection_ * view_);
 }
 
-void SceneRenderer::addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+void SceneRenderer::addSurface(const GpuMesh* mesh, const SurfaceShape& shape, const void* materialKey,
                                const SurfaceLook& look, const mat4& world) {
-    batcher_.add(mesh, firstIndex, indexCount, materialKey, look, world);
+    batcher_.add(mesh, shape, materialKey, look, world);
 }
 
 void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std::string& text,
@@ -57,8 +58,11 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
         return;
     }
     const uint64_t layoutKey = std::hash<std::string>()(text) * 31 + std::hash<float>()(wrapEms);
-    const GpuMesh* mesh = texts_.meshFor(owner, layoutKey, [&](auto& vertices, auto& indices) {
-        glyphs_.layout(text, wrapEms, vertices, indices);
+    const GpuMesh* mesh = texts_.meshFor(owner, layoutKey, [&](MeshGeometry& geometry) {
+        glyphs_.layout(text, wrapEms, geometry.vertices, geometry.indices);
+        SurfaceShape whole;
+        whole.range.count = static_cast<int>(geometry.indices.size());
+        geometry.surfaces.push_back(whole);
     });
     if (mesh == nullptr) {
         return;
@@ -68,14 +72,35 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
     glyphLook.transparent = true;
     glyphLook.lit = false;
     // Each text is its own mesh, so each is its own batch; they share the atlas look.
-    batcher_.add(mesh, 0, mesh->indexCount(), &glyphs_, glyphLook, world);
+    batcher_.add(mesh, mesh->surfaces().front(), &glyphs_, glyphLook, world);
 }
 
 void SceneRenderer::finishFrame(GLuint whiteTexture) {
+    PhaseClock clock;
+    batcher_.prepare(cameraPosition_);
+    phases_.prepare += clock.lap();
+
+    tally_ = DrawTally{};
+    const BatchView view{frustum_, cameraPosition_, whiteTexture, shortcuts_};
     program_.begin(view_, projection_, settings_.lightDirection, settings_.lightColour, settings_.ambient);
-    batcher_.draw(program_, cameraPosition_, whiteTexture);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const InstanceBatch* batch : keptBatches_) {
+        batch->draw(program_, view, tally_);
+    }
+    keptBatches_.clear();
+    batcher_.drawOpaque(program_, view, tally_);
+    batcher_.drawTransparent(program_, view, tally_);
+    setBackFaceCulling(false);
     volumes_.draw(view_, projection_, cameraPosition_);
     particles_.draw(view_, projection_);
+    phases_.draw = clock.lap();
+    if (phases_.measure) {
+        glFinish();
+        phases_.rasterise = clock.lap();
+    }
     target_.finish();
     meshes_.collect();
     texts_.collect();

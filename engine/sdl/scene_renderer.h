@@ -2,14 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ivec2.h"
 #include "engine/mat4.h"
 #include "engine/render_preset.h"
+#include "engine/sdl/frame_phases.h"
 #include "engine/sdl/frame_target.h"
 #include "engine/sdl/glyph_atlas.h"
 #include "engine/sdl/gpu_mesh_cache.h"
 #include "engine/sdl/particle_renderer.h"
+#include "engine/sdl/instance_batch.h"
+#include "engine/sdl/render_shortcuts.h"
 #include "engine/sdl/scene_batcher.h"
 #include "engine/sdl/scene_program.h"
 #include "engine/sdl/view_frustum.h"
@@ -17,9 +21,9 @@
 
 namespace engine::sdl {
 
-// Draws one frame of the scene: surfaces are collected between beginFrame() and
-// finishFrame(), then drawn batched by mesh and material into the frame target, which ends
-// on the window's framebuffer.
+// Draws one frame of the scene: batches kept across frames and surfaces of this frame are
+// handed over between beginFrame() and finishFrame(), then drawn by mesh and material into
+// the frame target, which ends on the window's framebuffer.
 class SceneRenderer {
   public:
     // `fontPath` is the face text objects are drawn with.
@@ -39,7 +43,11 @@ class SceneRenderer {
     bool isVisible(const vec3& centre, float radius) const {
         return frustum_.intersectsSphere(centre, radius);
     }
-    void addSurface(const GpuMesh* mesh, int firstIndex, int indexCount, const void* materialKey,
+    const vec3& cameraPosition() const { return cameraPosition_; }
+    // A batch kept by its owner, to be drawn this frame.
+    void addBatch(const InstanceBatch& batch) { keptBatches_.push_back(&batch); }
+    // A surface of this frame only; `shape` belongs to `mesh`.
+    void addSurface(const GpuMesh* mesh, const SurfaceShape& shape, const void* materialKey,
                     const SurfaceLook& look, const mat4& world);
     // Text in the owner's local x/y plane, one unit per em, wrapped at `wrapEms` when above 0.
     void addText(const std::shared_ptr<const void>& owner, const std::string& text, const SurfaceLook& look,
@@ -47,14 +55,23 @@ class SceneRenderer {
 
     void finishFrame(GLuint whiteTexture);
 
-    int lastDrawCalls() const { return batcher_.lastDrawCalls(); }
-    int lastInstances() const { return batcher_.lastInstances(); }
+    int lastDrawCalls() const { return tally_.drawCalls; }
+    int lastInstances() const { return tally_.instances; }
+    const DrawTally& lastTally() const { return tally_; }
+
+    const RenderShortcuts& shortcuts() const { return shortcuts_; }
+    void setShortcuts(const RenderShortcuts& shortcuts) { shortcuts_ = shortcuts; }
+    FramePhases& phases() { return phases_; }
 
   private:
     SceneProgram program_;
     SceneBatcher batcher_;
     ParticleRenderer particles_;
     VolumeRenderer volumes_;
+    std::vector<const InstanceBatch*> keptBatches_;
+    RenderShortcuts shortcuts_;
+    FramePhases phases_;
+    DrawTally tally_;
     FrameTarget target_;
     GlyphAtlas glyphs_;
     GpuMeshCache meshes_;

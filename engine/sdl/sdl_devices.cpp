@@ -5,6 +5,7 @@
 #include "engine/input_feed.h"
 #include "engine/render.h"
 #include "engine/sdl/backend_warning.h"
+#include "engine/sdl/heap_retention.h"
 #include "engine/sdl/screenshot_writer.h"
 #include "engine/sound_voice.h"
 #include "platform/desktop.h"
@@ -16,6 +17,7 @@ SdlDevices::~SdlDevices() {
 }
 
 bool SdlDevices::start(const std::string& title, ivec2 clientSize, const std::string& fontPath) {
+    keepFreedMemoryInHeap();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
@@ -117,7 +119,9 @@ bool SdlDevices::presentFrame(const mat4& listenerWorld, const std::optional<std
             backendWarning(problem);
         }
     }
+    PhaseClock swap;
     window_->swap();
+    scene_->phases().swap = swap.lap();
     textures_->collect();
     renderDevice_->collect();
     return written;

@@ -20,8 +20,8 @@ namespace {
 using engine::mat4;
 using engine::vec3;
 using engine::vec4;
+using engine::sdl::MeshGeometry;
 using engine::sdl::SceneRenderer;
-using engine::sdl::SceneVertex;
 using engine::sdl::SurfaceLook;
 
 constexpr engine::ivec2 kWindow{320, 240};
@@ -64,7 +64,9 @@ std::string describe(Rgb c) {
 }
 
 // A unit cube about the origin with outward normals.
-void appendCube(std::vector<SceneVertex>& vertices, std::vector<uint32_t>& indices) {
+void appendCube(MeshGeometry& geometry) {
+    auto& vertices = geometry.vertices;
+    auto& indices = geometry.indices;
     const vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const vec3& n : normals) {
         const vec3 u = std::abs(n.z) > 0.5f ? vec3(1, 0, 0) : vec3(0, 0, 1);
@@ -79,15 +81,21 @@ void appendCube(std::vector<SceneVertex>& vertices, std::vector<uint32_t>& indic
             indices.push_back(first + k);
         }
     }
+    engine::sdl::SurfaceShape whole;
+    whole.range.count = static_cast<int>(indices.size());
+    geometry.surfaces.push_back(whole);
 }
 
 // A unit square in the x/y plane facing +z.
-void appendQuad(std::vector<SceneVertex>& vertices, std::vector<uint32_t>& indices) {
-    vertices = {{{-0.5f, -0.5f, 0}, {0, 0, 1}, {0, 0}},
+void appendQuad(MeshGeometry& geometry) {
+    geometry.vertices = {{{-0.5f, -0.5f, 0}, {0, 0, 1}, {0, 0}},
                 {{0.5f, -0.5f, 0}, {0, 0, 1}, {1, 0}},
                 {{0.5f, 0.5f, 0}, {0, 0, 1}, {1, 1}},
                 {{-0.5f, 0.5f, 0}, {0, 0, 1}, {0, 1}}};
-    indices = {0, 1, 2, 0, 2, 3};
+    geometry.indices = {0, 1, 2, 0, 2, 3};
+    engine::sdl::SurfaceShape whole;
+    whole.range.count = 6;
+    geometry.surfaces.push_back(whole);
 }
 
 mat4 placed(vec3 position, float scale = 1.0f) {
@@ -185,7 +193,7 @@ TEST_F(SdlRenderTest, ALitCubeFillsTheMiddleAndTheCornersShowTheBackground) {
     const SurfaceLook red = plain({1, 0, 0, 1}, true);
     const Screenshot shot = frame([&](SceneRenderer& scene) {
         const auto* mesh = cube(scene);
-        scene.addSurface(mesh, 0, mesh->indexCount(), &red, red, placed({0, 0, 0}, 2.0f));
+        scene.addSurface(mesh, mesh->surfaces().front(), &red, red, placed({0, 0, 0}, 2.0f));
     });
     ASSERT_TRUE(shot.loaded());
     ASSERT_EQ(shot.width(), kWindow.x);
@@ -214,7 +222,7 @@ TEST_F(SdlRenderTest, ATexturedQuadShowsItsTexelsInPlace) {
         look.texture = backend_->textures().get(texture);
         ASSERT_NE(look.texture, 0u);
         const auto* mesh = quad(scene);
-        scene.addSurface(mesh, 0, mesh->indexCount(), texture.get(), look, placed({0, 0, 0}, 4.0f));
+        scene.addSurface(mesh, mesh->surfaces().front(), texture.get(), look, placed({0, 0, 0}, 4.0f));
     });
     ASSERT_TRUE(shot.loaded());
     const int quadHalf = static_cast<int>(2.0f / (5.0f * std::tan(3.14159265f / 6.0f)) * kWindow.y / 2);
@@ -231,8 +239,8 @@ TEST_F(SdlRenderTest, ATransparentSurfaceBlendsOverTheOpaqueOneBehindIt) {
     const Screenshot shot = frame([&](SceneRenderer& scene) {
         const auto* mesh = quad(scene);
         // Added first but nearer: the blend must still happen over the opaque quad.
-        scene.addSurface(mesh, 0, mesh->indexCount(), &glass, glass, placed({0.5f, 0, 1}, 2.0f));
-        scene.addSurface(mesh, 0, mesh->indexCount(), &blue, blue, placed({-0.5f, 0, 0}, 2.0f));
+        scene.addSurface(mesh, mesh->surfaces().front(), &glass, glass, placed({0.5f, 0, 1}, 2.0f));
+        scene.addSurface(mesh, mesh->surfaces().front(), &blue, blue, placed({-0.5f, 0, 0}, 2.0f));
     });
     ASSERT_TRUE(shot.loaded());
     const Rgb overlap = shot.at(kWindow.x / 2, kWindow.y / 2);
@@ -256,11 +264,11 @@ TEST_F(SdlRenderTest, EightThousandCubesSharingMeshAndMaterialAreOneInstancedDra
                 for (int column = 0; column < kColumns; ++column) {
                     const vec3 at(static_cast<float>(column - kColumns / 2),
                                   static_cast<float>(row - kRows / 2), 0);
-                    scene.addSurface(mesh, 0, mesh->indexCount(), &green, green, placed(at, 0.5f));
+                    scene.addSurface(mesh, mesh->surfaces().front(), &green, green, placed(at, 0.5f));
                 }
             }
             // A second batch after the grid's instances must find its own.
-            scene.addSurface(mesh, 0, mesh->indexCount(), &red, red, placed({0.5f, 0.5f, 1.0f}, 0.5f));
+            scene.addSurface(mesh, mesh->surfaces().front(), &red, red, placed({0.5f, 0.5f, 1.0f}, 0.5f));
         },
         20.0f);
     ASSERT_TRUE(shot.loaded());
@@ -318,7 +326,7 @@ TEST_F(SdlRenderTest, MultisamplingFromTheRenderPresetSmoothsEdges) {
         world(1, 0) = 3.0f * std::sin(angle);
         world(1, 1) = 3.0f * std::cos(angle);
         const auto* mesh = quad(scene);
-        scene.addSurface(mesh, 0, mesh->indexCount(), &red, red, world);
+        scene.addSurface(mesh, mesh->surfaces().front(), &red, red, world);
     };
     auto partlyCovered = [](const Screenshot& shot) {
         int count = 0;

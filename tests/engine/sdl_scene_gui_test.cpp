@@ -30,6 +30,7 @@
 #include "engine/window_manager.h"
 #include "engine/world.h"
 #include "engine/world_logic.h"
+#include "sdl_window_support.h"
 
 namespace {
 
@@ -55,25 +56,8 @@ const Rgb kBackground{13, 15, 23};
 // through the engine's own API; every frame's screenshot is read back from its PNG.
 class SdlSceneTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        DataFolder::setRoot(BRACKWATER_DATA_DIR);
-        const EngineWindowViewportPtr window = makePtr<EngineWindowViewport>();
-        window->setClientSize(kWindow);
-        WindowManager::setMainWindow(window);
-        shotPath_ =
-            (std::filesystem::temp_directory_path() / ("sdl_scene_" + std::to_string(getpid()) + ".png"))
-                .string();
-        const char* argv[] = {"test", "--screenshot", shotPath_.c_str()};
-        backend_ = new sdl::SdlEngineBackend();
-        ASSERT_TRUE(backend_->start(EngineOptions::parse(3, argv))) << backend_->error();
-    }
-    static void TearDownTestSuite() {
-        backend_->shutdown();
-        delete backend_;
-        WindowManager::setMainWindow({});
-        std::filesystem::remove(shotPath_);
-    }
+    static void SetUpTestSuite() { SdlWindowSession::start(kWindow, "sdl_scene"); }
+    static void TearDownTestSuite() { SdlWindowSession::stop(); }
 
     void SetUp() override {
         camera_ = PlayerSpectator::create();
@@ -88,18 +72,8 @@ class SdlSceneTest : public ::testing::Test {
     }
 
     void frame() {
-        backend_->pumpEvents();
-        backend_->renderScene();
-        Render::getEventEndScreen().run();
-        backend_->presentFrame(true);
-        int width = 0;
-        int height = 0;
-        unsigned char* data = stbi_load(shotPath_.c_str(), &width, &height, nullptr, 3);
-        ASSERT_NE(data, nullptr);
-        ASSERT_EQ(width, kWindow.x);
-        ASSERT_EQ(height, kWindow.y);
-        pixels_.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
+        pixels_ = SdlWindowSession::frame();
+        ASSERT_FALSE(pixels_.empty()) << "no screenshot of the window's size";
     }
     Rgb at(int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * kWindow.x + x) * 3;
@@ -117,15 +91,11 @@ class SdlSceneTest : public ::testing::Test {
         return object;
     }
 
-    static sdl::SdlEngineBackend* backend_;
-    static std::string shotPath_;
     PlayerSpectatorPtr camera_;
     EventConnections connections_;
     std::vector<unsigned char> pixels_;
 };
 
-sdl::SdlEngineBackend* SdlSceneTest::backend_ = nullptr;
-std::string SdlSceneTest::shotPath_;
 
 TEST_F(SdlSceneTest, TheCurrentPlayerSeesEnabledObjectsOnly) {
     const ObjectMeshStaticPtr shown = box({0, 0, 0}, {1, 0, 0, 1});
@@ -137,7 +107,7 @@ TEST_F(SdlSceneTest, TheCurrentPlayerSeesEnabledObjectsOnly) {
     underHidden->setParent(hiddenParent);
     const ObjectMeshStaticPtr behind = box({0, -12, 0}, {1, 1, 1, 1});
     frame();
-    EXPECT_EQ(backend_->devices().scene().lastInstances(), 1)
+    EXPECT_EQ(SdlWindowSession::backend().devices().scene().lastInstances(), 1)
         << "hidden and out-of-view objects cost no draw";
     const Rgb middle = at(kWindow.x / 2, kWindow.y / 2);
     EXPECT_GT(middle.r, 100) << middle;  // a side face, lit from above at a slant
@@ -255,11 +225,11 @@ TEST_F(SdlSceneTest, TheEndOfScreenPassDrawsADynamicMeshClippedByItsScissor) {
 TEST_F(SdlSceneTest, TheMainWindowObjectDrivesTheSdlWindow) {
     const EngineWindowViewportPtr window = WindowManager::getMainWindow();
     ASSERT_TRUE(window);
-    SDL_Window* sdlWindow = backend_->devices().window().handle();
+    SDL_Window* sdlWindow = SdlWindowSession::backend().devices().window().handle();
     window->setClientSize({400, 300});
     window->setResizable(false);
     window->setBordersEnabled(true);
-    backend_->pumpEvents();
+    SdlWindowSession::backend().pumpEvents();
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(sdlWindow, &width, &height);
@@ -273,7 +243,7 @@ TEST_F(SdlSceneTest, TheMainWindowObjectDrivesTheSdlWindow) {
     window->disableFullscreen();
     EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     window->setClientSize(kWindow);
-    backend_->pumpEvents();
+    SdlWindowSession::backend().pumpEvents();
     EXPECT_EQ(window->getClientRenderSize(), kWindow);
 }
 

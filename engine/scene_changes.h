@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// What changed in the scene since a renderer last looked: counters of moves and the roots whose
+// trees changed in structure, so it can keep what it built from the rest.
+class SceneChanges {
+  public:
+    // A node with a parent changed its local transform.
+    static uint64_t childMoves() { return childMoves_; }
+    // A node without a parent changed its local transform.
+    static uint64_t rootMoves() { return rootMoves_; }
+
+    // A root whose tree changed in structure: nodes made, deleted, re-parented, enabled or
+    // disabled; an object's mesh or material set. The address stays comparable after the node is
+    // gone; `node` tells whether it still lives.
+    struct TouchedRoot {
+        const Node* address;
+        std::weak_ptr<Node> node;
+    };
+
+    // A structure change in the tree of `node`'s root; `node` must still be in its tree.
+    static void noteStructure(Node& node);
+    // Records `node` itself as touched: it is, or was until now, a root of its own.
+    static void noteStructureOfRoot(Node& node);
+    // The roots touched since the last call, oldest first; empty with `overflowed` set when
+    // there were too many to keep, so the caller must look at the whole scene.
+    static std::vector<TouchedRoot> takeTouchedRoots(bool& overflowed);
+    // Returns a stamp unique across all moves, larger than every stamp before it.
+    static uint64_t noteMove(bool root) {
+        ++(root ? rootMoves_ : childMoves_);
+        return ++moveStamp_;
+    }
+
+  private:
+    static inline uint64_t childMoves_ = 0;
+    static inline uint64_t rootMoves_ = 0;
+    static inline uint64_t moveStamp_ = 0;
+    static inline std::vector<TouchedRoot> touched_;
+    static inline bool overflowed_ = false;
+};
+
+}  // namespace engine

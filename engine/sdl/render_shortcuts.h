@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine::sdl {
+
+// The work the scene renderer saves without changing the picture, each of which can be turned
+// off (to compare pictures, or to find a fault).
+struct RenderShortcuts {
+    // Closed opaque surfaces drop the triangles that face away.
+    bool cullBackFaces = true;
+    // Box sides that touch another instance of the same box on its grid are not drawn, nor
+    // sides facing away from the camera.
+    bool hideCoveredSides = true;
+    // Equal corners share one vertex; faceted surfaces are lit by their planes.
+    bool weldCorners = true;
+    // Batches and their uploaded instances are kept across frames while the scene holds still.
+    bool keepBatches = true;
+
+    bool operator==(const RenderShortcuts&) const = default;
+};
+
+}  // namespace engine::sdl

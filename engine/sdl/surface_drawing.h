@@ -1,0 +1,26 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/sdl/mesh_geometry.h"
+#include "engine/sdl/scene_program.h"
+#include "engine/vec4.h"
+
+namespace engine::sdl {
+
+// How one surface looks, resolved from its engine material.
+struct SurfaceLook {
+    vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    GLuint texture = 0;  // 0: plain colour
+    bool transparent = false;
+    bool lit = true;
+};
+
+// Sets texture, colour and lighting for the next draws of a surface.
+void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture);
+
+// Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them.
+bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed);
+void setBackFaceCulling(bool cull);
+
+}  // namespace engine::sdl
