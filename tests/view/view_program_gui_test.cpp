@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/data_folder.h"
 #include "engine/image.h"
 #include "view_fixture.h"
 
@@ -16,7 +17,10 @@ TEST(StagedProgramGuiTest, TheWindowShowsTheStarsWhereTheLobbyCameraLooks) {
     const ProgramRun run = runStagedProgram("--frames 30 --screenshot '" + shot.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
 
-    const engine::ImagePtr image = engine::Image::create(shot.string().c_str());
+    // The engine reads pictures from its data folder only.
+    engine::DataFolder::setRoot(shot.parent_path().string());
+    const engine::ImagePtr image = engine::Image::create(shot.filename().string().c_str());
+    engine::DataFolder::setRoot({});
     ASSERT_TRUE(image);
     ASSERT_EQ(image->getWidth(), 1280);
     ASSERT_EQ(image->getHeight(), 720);
