@@ -22,6 +22,7 @@
 #include "input_snapshot.h"
 #include "skill_record.h"
 #include "view_web_flow_link.h"
+#include "web_flow.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr float kMouseRayLength = 10000.0f;
 // A frame this long in editor mode moves neither the cursor nor the camera.
 constexpr float kEditorLongFrameMs = 100.0f;
 constexpr int kMouseRayMask = 1;
+// The web flow's command that leaves the game.
+constexpr int kLeaveGameAction = 4;
 constexpr int kAlignOverlap = 64;
 
 // The world file's lobby camera, for a world without a usable "cam".
@@ -263,6 +266,10 @@ void View::reconnectStep(int ms) {
         case ReconnectRule::Step::GiveUp:
             forceUnload();
             BW_LOG(log, "game server lost", logger::kWarning);
+            // As the result window's button does, so that the service lets the player queue again.
+            if (WebFlow* flow = ui->getWebFlow()) {
+                flow->webAction(kLeaveGameAction);
+            }
             return;
     }
 }
