@@ -438,6 +438,12 @@ void EntityScene::forgetEntity(const std::string& name, EntityClient* entity) {
 }
 
 void EntityScene::clearMatch() {
+    // The game's entities go too (forced): left in place, the next match would show them again.
+    for (int i = 0; EntityClient* entity = game.getEntity(i);) {
+        if (!game.removeEntity(i, entity, true)) {
+            ++i;
+        }
+    }
     for (auto& [name, shields] : nexusShields) {
         deleteShields(shields);
     }

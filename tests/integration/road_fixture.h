@@ -64,6 +64,8 @@ class RoadTest : public ::testing::Test {
     ImguiInterface& interface();
     std::string output() const { return captured->text(); }
     std::vector<RecordedRequest> requestsFor(const std::string& word) const;
+    // Key datagrams the game server has had (keep-alives left out).
+    std::size_t keyDatagrams() const;
     // The standard output holds neither the password nor the session cookie nor the key.
     void expectNoSecretPrinted() const;
     void expectNoDataMissing() const;

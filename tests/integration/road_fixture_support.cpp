@@ -188,6 +188,14 @@ std::vector<RecordedRequest> RoadTest::requestsFor(const std::string& word) cons
     return found;
 }
 
+std::size_t RoadTest::keyDatagrams() const {
+    std::size_t keys = 0;
+    for (const GameServerPeer::Recorded& record : server->records()) {
+        keys += record.port == GameServerPeer::Recorded::Port::key && record.bytes == kKey ? 1 : 0;
+    }
+    return keys;
+}
+
 void RoadTest::expectNoSecretPrinted() const {
     const std::string printed = output();
     EXPECT_EQ(printed.find(kPassword), std::string::npos) << "the password was printed";
