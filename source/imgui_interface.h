@@ -97,6 +97,7 @@ class ImguiInterface {
     WebStatusBoard& getWebBoard() { return webBoard; }
     // Null without the web flow.
     WebFlow* getWebFlow() { return webFlow.get(); }
+    WebFlowScreens* getWebScreens() { return webScreens.get(); }
     // Sign-in is done: the lobby for that user.
     void signedIn(const std::string& name);
     // Each loadout slot's id text followed by "/".

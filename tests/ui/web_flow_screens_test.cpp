@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine/input.h"
+#include "engine/testing.h"
+#include "engine/window_manager.h"
+#include "imgui_interface.h"
+#include "interface_fixture_support.h"
+#include "main_thread_mailbox.h"
+#include "palette.h"
+#include "recording_web_flow_view.h"
+#include "test_certificates.h"
+#include "web_flow_screens.h"
+#include "web_service_peer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The interface with its web flow against the stand-in web service, drawn headless.
+class WebFlowScreensTest : public InterfaceTest {
+  protected:
+    static void SetUpTestSuite() {
+        InterfaceTest::SetUpTestSuite();
+        certificates = TestCertificates::create(std::filesystem::temp_directory_path() /
+                                                ("web_flow_screens_" + std::to_string(getpid())));
+    }
+    static void TearDownTestSuite() {
+        certificates.reset();
+        InterfaceTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        ASSERT_NE(certificates, nullptr);
+        service = std::make_unique<WebServicePeer>(certificates->localhost().certificatePath,
+                                                   certificates->localhost().keyPath);
+        service->withLobby([](WebServiceLobby& lobby) { lobby.addUser("alice", "pass%s%nword"); });
+        ASSERT_TRUE(service->start());
+        WebEndpoint endpoint;
+        endpoint.port = service->port();
+        endpoint.caBundlePath = certificates->trustedAuthorityPath();
+        auto recording = std::make_unique<RecordingWebFlowView>();
+        flowView = recording.get();
+        interface = std::make_unique<ImguiInterface>(view, std::move(recording), mailbox, endpoint);
+        logic_.interface = interface.get();
+    }
+    void TearDown() override {
+        InterfaceTest::TearDown();
+        mailbox.drain();
+        service.reset();
+    }
+
+    WebFlow& flow() { return *interface->getWebFlow(); }
+    // Frames, draining the mailbox first as the view does, until `done`.
+    bool framesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            mailbox.drain();
+            frame();
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+    void clickText(const GuiFrame& shown, const std::string& text) {
+        const TextRun* run = shown.findText(text);
+        ASSERT_NE(run, nullptr) << text;
+        click(run->rect.centre());
+    }
+
+    static std::unique_ptr<TestCertificates> certificates;
+    std::unique_ptr<WebServicePeer> service;
+    MainThreadMailbox mailbox;
+    RecordingWebFlowView* flowView = nullptr;
+};
+
+std::unique_ptr<TestCertificates> WebFlowScreensTest::certificates;
+
+TEST_F(WebFlowScreensTest, TabMovesToThePasswordAndEnterSignsInWithTheBufferWiped) {
+    frame();
+    frame();
+    engine::testing::typeText("alice");
+    frame();
+    tapKey(engine::Input::KEY_TAB);
+    engine::testing::typeText("pass%s%nword");
+    const GuiFrame typed = frame();
+    // The user field shows the name; the password field only masking characters.
+    EXPECT_NE(typed.findText("alice"), nullptr);
+    EXPECT_NE(typed.findText("************"), nullptr);
+    for (const std::string& text : typed.textStrings()) {
+        EXPECT_EQ(text.find("pass"), std::string::npos) << text;
+    }
+    tapKey(engine::Input::KEY_ENTER);
+    const auto& password = interface->getWebScreens()->getPasswordInput();
+    EXPECT_TRUE(std::all_of(password.begin(), password.end(), [](char byte) { return byte == '\0'; }));
+    ASSERT_TRUE(framesUntil([this] { return flowView->screen == 1; }, 5s));
+    std::string sentUser;
+    std::string sentPassword;
+    for (const RecordedRequest& request : service->requests()) {
+        if (request.method == "POST") {
+            sentUser = request.arguments.find("username")->second;
+            sentPassword = request.arguments.find("password")->second;
+        }
+    }
+    EXPECT_EQ(sentUser, "alice");
+    EXPECT_EQ(sentPassword, "pass%s%nword");
+}
+
+TEST_F(WebFlowScreensTest, AnEmptyPasswordShowsTheErrorLine) {
+    frame();
+    engine::testing::typeText("alice");
+    frame();
+    tapKey(engine::Input::KEY_ENTER);
+    const GuiFrame shown = frame();
+    const TextRun* error = shown.findText("MISSING CREDENTIALS");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->color, ImGui::ColorConvertFloat4ToU32(palette::colorRedLight));
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(WebFlowScreensTest, NamesAreShownAsWrittenAndNoLeavesTheListOfItsFrameWhole) {
+    interface->setScreen(ImguiInterface::kLobbyScreen);
+    flow().getFriends().applyNames("%s%n*", false);
+    flow().getFriends().applyNames("a##b*zed*", true);
+    const GuiFrame shown = frame();
+    EXPECT_NE(shown.findText("%s%n"), nullptr);
+    EXPECT_NE(shown.findText("Add a##b?"), nullptr);
+    EXPECT_NE(shown.findText("Add zed?"), nullptr);
+    // NO on the first request: the row after it is still drawn in that frame, and gone from the book after.
+    const TextRun* first = shown.findText("Add a##b?");
+    ASSERT_NE(first, nullptr);
+    const std::vector<std::string> before = shown.textStrings();
+    const auto noCount = std::count(before.begin(), before.end(), "NO");
+    ASSERT_EQ(noCount, 2);
+    const TextRun* no = nullptr;
+    for (const TextRun& run : shown.texts) {
+        if (run.text == "NO" && std::abs(run.rect.centre().y - first->rect.centre().y) < 4.0f) {
+            no = &run;
+        }
+    }
+    ASSERT_NE(no, nullptr);
+    const GuiFrame clicked = click(no->rect.centre());
+    EXPECT_NE(clicked.findText("Add zed?"), nullptr);
+    const GuiFrame after = frame();
+    EXPECT_EQ(after.findText("Add a##b?"), nullptr);
+    EXPECT_NE(after.findText("Add zed?"), nullptr);
+    EXPECT_EQ(flow().getFriends().getFriends().count("a##b"), 0u);
+}
+
+TEST_F(WebFlowScreensTest, TypingGoesOnWhileAPollAddsAFriendAbove) {
+    interface->setScreen(ImguiInterface::kLobbyScreen);
+    flow().getFriends().applyNames("mia*", false);
+    const GuiFrame shown = frame();
+    const SeenWindow* panel = shown.findWindow("##lobby.friends");
+    ASSERT_NE(panel, nullptr);
+    // The add-friend field: the row's left part, under "Friends".
+    const TextRun* label = shown.findText("Friends");
+    ASSERT_NE(label, nullptr);
+    click({label->rect.min.x + 40.0f, label->rect.max.y + 20.0f});
+    engine::testing::typeText("car");
+    frame();
+    flow().getFriends().applyNames("bea*", false);
+    frame();
+    engine::testing::typeText("ol");
+    const GuiFrame typed = frame();
+    EXPECT_NE(typed.findText("carol"), nullptr);
+    EXPECT_NE(typed.findText("bea"), nullptr);
+}
+
+}  // namespace
