@@ -145,6 +145,15 @@ TEST_F(ViewTest, SwitchingTheEditorOnTwiceMovesTheMouseOnceButSetsTheCanvasBothT
     EXPECT_TRUE(canvas->getMaterial(0) == invisible);
 }
 
+TEST_F(ViewTest, AnEquipOfTheServerReachesTheLoadoutInItsFieldOrder) {
+    ASSERT_TRUE(startProgram());
+    frames(1);
+    // Slot 1, colour 2, amount 3, range 0, type 4.
+    view().serverEquipSkill(1, 2, 3, 0, 4);
+    const std::string skills = view().getInterface().getSkillsText();
+    EXPECT_EQ(skills.substr(skills.find('/') + 1, 13), "03_02_04_00_/") << skills;
+}
+
 TEST_F(ViewTest, TheDrawnCursorFollowsTheMouseInTheWindow) {
     ASSERT_TRUE(startProgram());
     frames(1);
