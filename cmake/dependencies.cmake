@@ -16,11 +16,11 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)
 
 # Benchmark and fuzz programs link the layer their name starts with:
-# engine_* and render_* the engine, ui_*, view_*, interface_* and web_flow_* the client, everything else the core.
+# engine_* and render_* the engine, ui_*, view_*, interface_*, hud_* and web_flow_* the client, everything else the core.
 function(brackwater_link_by_name name)
   if(name MATCHES "^(engine|render)_")
     target_link_libraries(${name} PRIVATE brackwater_engine)
-  elseif(name MATCHES "^(ui|view|interface|web_flow)_")
+  elseif(name MATCHES "^(ui|view|interface|hud|web_flow)_")
     target_link_libraries(${name} PRIVATE brackwater_client)
   else()
     target_link_libraries(${name} PRIVATE brackwater_core)

@@ -21,7 +21,6 @@ set(BRACKWATER_CLIENT_SOURCES
   input_snapshot.cpp
   reconnect_rule.cpp
   star_backdrop.cpp
-  minimap_cell_store.cpp
   view.cpp
   app_world_logic.cpp
   client_shell.cpp
@@ -34,6 +33,18 @@ set(BRACKWATER_CLIENT_SOURCES
   skill_record.cpp
   text_align.cpp
   widget_kit.cpp
+  imgui_chat.cpp
+  imgui_minimap.cpp
+  icon_lookup.cpp
+  match_info.cpp
+  help_panel.cpp
+  loadout_bar.cpp
+  entity_overlays.cpp
+  skill_bar.cpp
+  editor_toolbar.cpp
+  skill_editor.cpp
+  scoreboard.cpp
+  result_window.cpp
   voxel_scene.cpp
   scene_sounds.cpp
   character_animator.cpp

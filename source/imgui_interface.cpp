@@ -65,6 +65,8 @@ void ImguiInterface::init() {
     ownsGui = ImGui::GetCurrentContext() == nullptr;
     guiReady = ImGui_ImplUnigine_Init();
     loadIcons();
+    chat = std::make_unique<ImguiChat>(view, sizing);
+    minimap = std::make_unique<ImguiMinimap>(view, sizing);
     skillBarOrder = {0, 2, 6, 7, 8, 3, 1};
     for (int slot = 0; slot < 3; ++slot) {
         SkillSlot empty;
@@ -125,7 +127,9 @@ void ImguiInterface::drawScreen(int elapsedMs) {
             if (webScreens) {
                 webScreens->drawFriendsPanel();
             }
-            // The friends panel and the loadout bar follow here, then the tabs, then the groups.
+            // The friends panel goes before the loadout bar; the EQUIP buttons come with the
+            // equip request.
+            loadoutBar.draw(false, loadout, iconTextures, vocabulary, nullptr);
             drawLobbyTabs();
             if (webScreens) {
                 webScreens->drawGroups();
@@ -134,23 +138,45 @@ void ImguiInterface::drawScreen(int elapsedMs) {
     }
     if (screenId == kMatchScreen) {
         settings.drawSettings(elapsedMs);
-        // The result window and the chat are all a finished match shows; they are drawn here.
-        if (!resultShown) {
-            if (!view.isSceneBuilt()) {
-                drawLoadingScreen(elapsedMs);
-            } else {
-                // The HUD goes here in its order: skill bar and own health, minimap, chat, match
-                // info, help, editor toolbar, skill editor, and the scoreboard while TAB or the
-                // gamepad's BACK is held; the entity overlays come last, after the controls picture.
-                if (engine::Input::isKeyPressed(engine::Input::KEY_I)) {
-                    drawControls();
-                }
-            }
+        if (resultShown) {
+            // A finished match shows only its result, with the chat under it.
+            resultWindow.draw(elapsedMs, resultWin, resultLoss, resultFade, webBoard.getWebErrorText(),
+                              [this] { leaveCallback(); });
+            chat->render("##match.chat");
+        } else if (!view.isSceneBuilt()) {
+            drawLoadingScreen(elapsedMs);
+        } else {
+            drawHud(elapsedMs);
         }
     }
     if (getWebStatus() != kFoundGameStatus) {
         // The next "Found game" starts a fresh countdown.
         gameFoundShown = false;
+    }
+}
+
+void ImguiInterface::drawHud(int elapsedMs) {
+    skillBar.draw(elapsedMs, skillBarOrder, skillCooldowns, skillCharges, skillFlash, loadout, iconTextures,
+                  vocabulary);
+    skillBar.drawOwnHealth(elapsedMs, view.getLocalEntityMarker());
+    minimap->render("##match.minimap", 0.0f, 0.0f, scaled(256), scaled(256));
+    chat->render("##match.chat");
+    matchInfo.draw(getGameTimeText(), fps, ping, teamScore1, teamScore2);
+    help.draw();
+    if (view.isEditorMode()) {
+        editorToolbar.draw(view.isMirrorBrush(), view.isRapidDelete(), view.isHideCanvas());
+    }
+    if (skillEditorShown) {
+        skillEditor.draw(vocabulary, loadout);
+    }
+    if (engine::Input::isKeyPressed(engine::Input::KEY_TAB) || view.isGamePadBackPressed()) {
+        scoreboard.draw(scoreboardRows);
+    }
+    if (engine::Input::isKeyPressed(engine::Input::KEY_I)) {
+        drawControls();
+    }
+    if (!view.isZoomedOutFully()) {
+        overlays.draw(elapsedMs, view.getEntityMarkers(), emotes);
     }
 }
 
@@ -269,11 +295,30 @@ void ImguiInterface::setLoadoutSlot(int slotIndex, const SkillRecord& record) {
     slot.id = filled.id;
 }
 
+void ImguiInterface::toggleSkillEditor() {
+    if (view.isEditorUser()) {
+        skillEditorShown = !skillEditorShown;
+    }
+}
+
+bool ImguiInterface::isMouseDown() const {
+    return guiReady && ImGui::IsMouseDown(ImGuiMouseButton_Left);
+}
+
+std::string ImguiInterface::getChatAcknowledgement(int team) {
+    std::string acknowledgement = chat->buildAckString(ImguiChat::kAllChannel);
+    // Without a team there is no team channel to acknowledge.
+    if (team != ImguiChat::kAllChannel) {
+        acknowledgement += chat->buildAckString(team);
+    }
+    return acknowledgement;
+}
+
 void ImguiInterface::resetGameState() {
-    // The chat's lines come with the chat widget.
     if (webFlow) {
         webFlow->reloadInventory();
     }
+    chat->clear();
     teamScore1 = "0";
     teamScore2 = "0";
     clockText = "00:00";

@@ -3,23 +3,35 @@
 #include <imgui.h>
 
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "card_vocabulary.h"
+#include "editor_toolbar.h"
+#include "entity_overlays.h"
 #include "engine/texture.h"
 #include "graphics_settings.h"
 #include "graphics_settings_window.h"
+#include "help_panel.h"
+#include "imgui_chat.h"
+#include "imgui_minimap.h"
 #include "interface_gauges.h"
 #include "interface_sizing.h"
+#include "loadout_bar.h"
+#include "match_info.h"
+#include "minimap_cells.h"
+#include "result_window.h"
+#include "scoreboard.h"
 #include "match_clock.h"
 #include "picture_cache.h"
 #include "scoreboard_row.h"
+#include "skill_bar.h"
+#include "skill_editor.h"
 #include "skill_record.h"
 #include "skill_slot.h"
 #include "widget_kit.h"
@@ -34,7 +46,7 @@ class WebFlowScreens;
 
 // The client's whole user interface, drawn with the GUI library once per engine frame: the
 // screens, what they show, and the graphics settings. Main thread only.
-class ImguiInterface {
+class ImguiInterface : public MinimapCells {
   public:
     // Screens.
     static constexpr int kSignInScreen = 0;
@@ -53,7 +65,7 @@ class ImguiInterface {
     // With the web flow: its thread starts as the last step, and the destructor stops it first.
     ImguiInterface(InterfaceView& view, std::unique_ptr<WebFlowView> webView, MainThreadMailbox& mailbox,
                    WebEndpoint endpoint);
-    ~ImguiInterface();
+    ~ImguiInterface() override;
     ImguiInterface(const ImguiInterface&) = delete;
     ImguiInterface& operator=(const ImguiInterface&) = delete;
 
@@ -78,7 +90,10 @@ class ImguiInterface {
     void serverEquipSkill(int slotIndex, SkillRecord record);
     void setLoadoutSlot(int slotIndex, const SkillRecord& record);
     SkillSlot makeSkillSlot(const SkillRecord& record) const;
-    void toggleSkillEditor() { skillEditorShown = !skillEditorShown; }
+    // Only the editor user may build cards.
+    void toggleSkillEditor();
+    // The GUI sees the left mouse button held.
+    bool isMouseDown() const;
     // The end of a match: scores, clock, result and the HUD's values back to their start.
     void resetGameState();
 
@@ -91,6 +106,20 @@ class ImguiInterface {
     void setPing(int value) { ping = value; }
     // Sender name to (emote word, remaining ms).
     void setEmote(const std::string& sender, std::string word, int remainingMs);
+
+    // Chat: the arguments as ImguiChat::addMessage takes them.
+    void addChatMessage(int ownTeam, int senderTeam, std::string sender, std::string text, int key, int id,
+                        int channel) {
+        chat->addMessage(ownTeam, senderTeam, std::move(sender), std::move(text), key, id, channel);
+    }
+    void recordChatId(int id, int channel) { chat->recordId(id, channel); }
+    // Channel 0's acknowledgement followed by the team's; "" when nothing is to be acknowledged.
+    std::string getChatAcknowledgement(int team);
+    bool isChatActive() const { return chat->isInputActive(); }
+
+    // Minimap cells.
+    void setMinimapCell(int x, int y, int z, int kind) override { minimap->setCell(x, y, z, kind); }
+    void clearMinimapCell(int x, int y, int z) override { minimap->clearCell(x, y, z); }
 
     int getWebStatus() { return webBoard.getWebStatus(); }
     void setWebStatus(int status) { webBoard.setWebStatus(status); }
@@ -178,6 +207,8 @@ class ImguiInterface {
     void skinCallback(const std::string& name);
     void openCallback();
     void reopenConversation();
+    // The result window's button: leave the game through the web service.
+    void leaveCallback() { webAction(4); }
 
   private:
     void init();
@@ -198,6 +229,8 @@ class ImguiInterface {
                         const std::function<void(std::size_t index, float cellX, float cellY)>& drawCell);
     void drawBoosterButton();
     void drawLoadingScreen(int elapsedMs);
+    // The match screen while the map is up.
+    void drawHud(int elapsedMs);
 
     InterfaceView& view;
     // False when the GUI could not start; nothing is drawn then.
@@ -247,6 +280,17 @@ class ImguiInterface {
     InterfaceGauges gauges{sizing};
     WidgetKit widgets{sizing};
     GraphicsSettingsWindow settings{sizing, widgets};
+    std::unique_ptr<ImguiChat> chat;
+    std::unique_ptr<ImguiMinimap> minimap;
+    MatchInfo matchInfo{sizing};
+    HelpPanel help{sizing};
+    LoadoutBar loadoutBar{sizing, widgets, gauges};
+    EntityOverlays overlays{sizing, gauges};
+    SkillBar skillBar{sizing, gauges};
+    EditorToolbar editorToolbar{sizing};
+    SkillEditor skillEditor{sizing, widgets, view};
+    Scoreboard scoreboard{sizing, widgets};
+    ResultWindow resultWindow{sizing, widgets};
     int dpiRefreshRemaining = 0;
     int screenWidth = 1920;
     int screenHeight = 1080;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "entity_marker.h"
 
 // What the interface calls on the scene view. Every call is made on the main thread.
 class InterfaceView {
@@ -26,4 +29,20 @@ class InterfaceView {
     virtual bool isGamePadBackPressed() = 0;
     // The camera is zoomed out as far as it goes.
     virtual bool isZoomedOutFully() = 0;
+
+    // Match HUD: the markers of the shown entities and of the player's own character, rebuilt
+    // every frame.
+    virtual const std::vector<EntityMarker>& getEntityMarkers() = 0;
+    virtual const EntityMarker& getLocalEntityMarker() = 0;
+    virtual bool isEditorMode() const = 0;
+    virtual bool isMirrorBrush() const = 0;
+    virtual bool isRapidDelete() const = 0;
+    virtual bool isHideCanvas() const = 0;
+    // The signed-in player is the configured editor user.
+    virtual bool isEditorUser() = 0;
+    virtual void clientEquipSkill(int slotIndex, int colorIndex, int amountIndex, int rangeIndex, int typeIndex) = 0;
+    // Team chat, or chat to everybody; the text is Base64.
+    virtual void sendChatMessage(const std::string& base64Text, bool allChat) = 0;
+    // Stops the character while the player types.
+    virtual void sendNeutralInput() = 0;
 };

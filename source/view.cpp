@@ -101,15 +101,16 @@ View::View(engine::PlayerSpectatorPtr spectatorNode, bool editorModeOn, const Se
 
     game = std::make_unique<Game>(*this, *map, settings, mailbox);
     animator = std::make_unique<CharacterAnimator>(*game, *map, sounds, *this);
-    voxelScene = std::make_unique<VoxelScene>(*map, *game, assets, minimapCells);
+    // The interface keeps the minimap's cells, so it comes before the voxel scene.
+    ui = std::make_unique<ImguiInterface>(*this, std::make_unique<ViewWebFlowLink>(*this), mailbox,
+                                          WebEndpoint::fromSettings(settings));
+    voxelScene = std::make_unique<VoxelScene>(*map, *game, assets, *ui);
     entityScene = std::make_unique<EntityScene>(*game, *map, assets, sounds, *animator, *this);
     indicator = std::make_unique<ObjectiveIndicator>(*game, *map, *entityScene, turretIndicator, turretArrowIndicator);
     nexusDestruction = std::make_unique<NexusDestruction>(*game, *map, assets, *entityScene);
     mapEditor = std::make_unique<MapEditor>(*map, *game, *this, towerMarkers, coreMarkers, canvasMaterial);
     mapEditor->initCanvas();
 
-    ui = std::make_unique<ImguiInterface>(*this, std::make_unique<ViewWebFlowLink>(*this), mailbox,
-                                          WebEndpoint::fromSettings(settings));
     lobby = std::make_unique<LobbyScene>(assets, words, ui->getSkins(), *this, stars->getParent(), carouselParent,
                                          lobbyCamera);
     fog = std::make_unique<FogOfWar>(fogVolume, fogMaterial, map->getTables(), map->getWidth(), map->getDepth(),
@@ -248,7 +249,8 @@ void View::unloadMatch() {
 void View::runningMatchStep(int ms) {
     startBackgroundMusic();
     reconnectStep(ms);
-    if (!ui->isSettingsOpen()) {
+    // Typing in the chat is no game input.
+    if (!ui->isSettingsOpen() && !ui->isChatActive()) {
         handleInput();
     }
     entityScene->syncEntities(ms);
@@ -717,12 +719,17 @@ void View::setSkillCharges(std::map<int, int> charges) {
     ui->setSkillCharges(std::move(charges));
 }
 
-void View::receiveChatMessage(int /*id*/, int /*senderTeam*/, std::string senderName, std::string base64Text,
-                              int /*channel*/, int /*key*/) {
-    const std::string text = base64Decode(base64Text);
+void View::receiveChatMessage(int id, int senderTeam, std::string senderName, std::string base64Text, int channel,
+                              int key) {
+    std::string text = base64Decode(base64Text);
     if (const auto word = ChatPhrases::emoteWord(text)) {
         ui->setEmote(senderName, *word, ChatPhrases::kEmoteMilliseconds);
+        // Acknowledged like a line, or the server sends it again.
+        ui->recordChatId(id, channel);
+        return;
     }
+    ui->addChatMessage(entityScene->getOwnTeam(), senderTeam, std::move(senderName), std::move(text), key, id,
+                       channel);
 }
 
 void View::setTeamScores(std::string first, std::string second) {
@@ -750,8 +757,7 @@ void View::removeVoxel(const Vec3i& cell) {
 }
 
 std::string View::getChatAcknowledgement() {
-    // No chat ids are recorded yet (there is no chat widget to keep them), so none is acknowledged.
-    return {};
+    return ui->getChatAcknowledgement(entityScene->getOwnTeam());
 }
 
 // The lobby.

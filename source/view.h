@@ -34,7 +34,6 @@
 #include "logger.h"
 #include "main_thread_mailbox.h"
 #include "map_editor.h"
-#include "minimap_cell_store.h"
 #include "nexus_destruction.h"
 #include "objective_indicator.h"
 #include "reconnect_rule.h"
@@ -88,7 +87,7 @@ class View : public GameView,
 
     // Input.
     void handleInput();
-    void sendNeutralInput();
+    void sendNeutralInput() override;
     std::string aimFromMouse();
     void attachGamePad();
     void handleQuickChat();
@@ -105,8 +104,8 @@ class View : public GameView,
     engine::vec3 toWorldAxes(const engine::vec3& point) const { return camera.toWorldAxes(point); }
 
     // Services for the interface.
-    void sendChatMessage(const std::string& base64Text, bool allChat) { game->sendChat(base64Text, allChat); }
-    void clientEquipSkill(int slotIndex, int colorIndex, int amountIndex, int rangeIndex, int typeIndex);
+    void sendChatMessage(const std::string& base64Text, bool allChat) override { game->sendChat(base64Text, allChat); }
+    void clientEquipSkill(int slotIndex, int colorIndex, int amountIndex, int rangeIndex, int typeIndex) override;
     bool isInGame() const { return screenId == kMatchScreen; }
     void updateFps(int ms);
 
@@ -143,6 +142,9 @@ class View : public GameView,
     bool isSceneBuilt() override { return sceneBuilt; }
     bool isGamePadBackPressed() override;
     bool isZoomedOutFully() override { return camera.getZoom() <= camera.getZoomMin(); }
+    const std::vector<EntityMarker>& getEntityMarkers() override { return entityScene->getEntityMarkers(); }
+    const EntityMarker& getLocalEntityMarker() override { return entityScene->getLocalEntityMarker(); }
+    bool isEditorUser() override { return MapEditor::mayEdit(settings.editorUser, userName); }
 
     // EntitySceneView.
     std::string localUserName() override { return userName; }
@@ -167,10 +169,10 @@ class View : public GameView,
     bool isLoadingDone() const { return loadingDone; }
     bool isMatchOver() const { return matchOver; }
     bool isUnloadRequested() const { return unloadRequested; }
-    bool isEditorMode() const { return editorMode; }
-    bool isMirrorBrush() const { return mirrorBrush; }
-    bool isRapidDelete() const { return rapidDelete; }
-    bool isHideCanvas() const { return hideCanvas; }
+    bool isEditorMode() const override { return editorMode; }
+    bool isMirrorBrush() const override { return mirrorBrush; }
+    bool isRapidDelete() const override { return rapidDelete; }
+    bool isHideCanvas() const override { return hideCanvas; }
     const std::string& getPendingSound() const { return pendingSound; }
     const std::string& getEndEntityName() const { return endEntityName; }
     int getReconnectBackoff() const { return reconnect.getBackoff(); }
@@ -194,7 +196,6 @@ class View : public GameView,
     MapEditor& getMapEditor() { return *mapEditor; }
     LobbyScene& getLobbyScene() { return *lobby; }
     FogOfWar& getFogOfWar() { return *fog; }
-    MinimapCellStore& getMinimapCells() { return minimapCells; }
 
   private:
     View(engine::PlayerSpectatorPtr spectator, bool editorMode, const Settings& settings,
@@ -237,7 +238,6 @@ class View : public GameView,
     std::unique_ptr<bridge> map;
     SceneAssets assets;
     ViewCamera camera;
-    MinimapCellStore minimapCells;
     SceneSounds sounds;
 
     engine::GuiPtr gui;

@@ -241,8 +241,8 @@ TEST_F(ImguiInterfaceTest, EachStateDrawsItsWindowsTopFirst) {
          false,
          false,
          -1,
-         {"##lobby.play", "##lobby.tabs", "##lobby.skins"},
-         {"PLAY", "SKINS", "SKILLS"}},
+         {"##lobby.play", "##lobby.loadout", "##lobby.tabs", "##lobby.skins"},
+         {"PLAY", "SKINS", "SKILLS", "1S", "1S", "1S"}},
         {"card reveal", 1, 1, true, false, -1, {"##lobby.booster"}, {"OPEN"}},
         {"found game over a card reveal",
          1,
@@ -250,12 +250,21 @@ TEST_F(ImguiInterfaceTest, EachStateDrawsItsWindowsTopFirst) {
          true,
          false,
          -1,
-         {"##lobby.gamefound", "##lobby.play", "##lobby.tabs", "##lobby.skins"},
-         {"PLAY", "SKINS", "SKILLS", "GAME FOUND", "ACCEPT", "REJECT"}},
+         {"##lobby.gamefound", "##lobby.play", "##lobby.loadout", "##lobby.tabs", "##lobby.skins"},
+         {"PLAY", "SKINS", "SKILLS", "GAME FOUND", "ACCEPT", "REJECT", "1S", "1S", "1S"}},
         {"loading", 3, 7, false, false, -1, {"##match.loading"}, {}},
-        {"playing", 3, 7, false, true, -1, {}, {}},
-        {"result", 3, 7, false, false, 1, {}, {}},
-        {"result of an unknown kind", 3, 7, false, true, 7, {}, {}},
+        {"playing",
+         3,
+         7,
+         false,
+         true,
+         -1,
+         {"##match.skills", "##match.health", "##match.minimap", "##match.chat", "##match.stats", "##match.scores",
+          "##match.help"},
+         {"0", "0", "0", "0", "10", "60", "Chat All (SHIFT+ENTER)", "Chat Team (ENTER)", "Controls (I)", "FPS", "PING",
+          "Settings (Esc)", "Stats (TAB)", "TIME   00:00"}},
+        {"result", 3, 7, false, false, 1, {"##match.result", "##match.chat"}, {"Thank you!"}},
+        {"result of an unknown kind", 3, 7, false, true, 7, {"##match.result", "##match.chat"}, {"Surprising!"}},
     };
     for (const ScreenCase& c : cases) {
         makeInterface();
@@ -290,7 +299,12 @@ TEST_F(ImguiInterfaceTest, TheSettingsWindowComesFirstAndTheControlsPictureOnlyW
     engine::testing::pressKey(engine::Input::KEY_I);
     frame();
     shown = frame();
-    EXPECT_EQ(shown.windowNames(), (Strings{"##match.settings", "##match.controls"}));
+    const Strings hud = {"##match.skills", "##match.health", "##match.minimap", "##match.chat",
+                         "##match.stats",  "##match.scores", "##match.help"};
+    Strings withControls = {"##match.settings"};
+    withControls.insert(withControls.end(), hud.begin(), hud.end());
+    withControls.push_back("##match.controls");
+    EXPECT_EQ(shown.windowNames(), withControls);
     engine::Texture* controls = nullptr;
     for (const SeenPicture& picture : shown.pictures) {
         if (picture.window == "##match.controls") {
@@ -302,11 +316,12 @@ TEST_F(ImguiInterfaceTest, TheSettingsWindowComesFirstAndTheControlsPictureOnlyW
     EXPECT_NE(controls, nullptr);
     engine::testing::releaseKey(engine::Input::KEY_I);
     shown = frame();
-    EXPECT_EQ(shown.windowNames(), (Strings{"##match.settings"}));
+    withControls.pop_back();
+    EXPECT_EQ(shown.windowNames(), withControls);
 
-    // The result leaves only the settings of what this issue draws.
+    // The result takes the HUD's place.
     interface->setGameResult(2);
-    EXPECT_EQ(frame().windowNames(), (Strings{"##match.settings"}));
+    EXPECT_EQ(frame().windowNames(), (Strings{"##match.settings", "##match.result", "##match.chat"}));
     interface->resetGameState();
     view.sceneBuilt = false;
     EXPECT_EQ(frame().windowNames(), (Strings{"##match.settings", "##match.loading"}));
@@ -402,7 +417,7 @@ TEST_F(ImguiInterfaceTest, TabsSwitchTheGridAndOnlySkinsHideTheCard) {
     shown = clickText(shown, "SKILLS");
     EXPECT_EQ(view.hiddenCards, 0);
     shown = frame();
-    EXPECT_EQ(shown.windowNames(), (Strings{"##lobby.play", "##lobby.tabs", "##lobby.skills"}));
+    EXPECT_EQ(shown.windowNames(), (Strings{"##lobby.play", "##lobby.loadout", "##lobby.tabs", "##lobby.skills"}));
     const TextRun* label = shown.findText("3M");
     ASSERT_NE(label, nullptr);
     click(label->rect.centre());
@@ -412,21 +427,21 @@ TEST_F(ImguiInterfaceTest, TabsSwitchTheGridAndOnlySkinsHideTheCard) {
 
     shown = clickText(frame(), "SKINS");
     EXPECT_EQ(view.hiddenCards, 1);
-    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.tabs", "##lobby.skins"}));
+    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.loadout", "##lobby.tabs", "##lobby.skins"}));
 }
 
 TEST_F(ImguiInterfaceTest, ConversationTabReopensTheConversationInPlaceOfTheGrid) {
     lobby();
     interface->openConversation("Nadia##x");
     GuiFrame shown = frame();
-    EXPECT_EQ(shown.windowNames(), (Strings{"##lobby.play", "##lobby.tabs"}));
+    EXPECT_EQ(shown.windowNames(), (Strings{"##lobby.play", "##lobby.loadout", "##lobby.tabs"}));
     // Its width is the name's in the tab's font plus the margins.
     const TextRun* name = shown.findText("Nadia##x");
     ASSERT_NE(name, nullptr);
     clickText(shown, "SKINS");
-    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.tabs", "##lobby.skins"}));
+    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.loadout", "##lobby.tabs", "##lobby.skins"}));
     clickText(frame(), "Nadia##x");
-    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.tabs"}));
+    EXPECT_EQ(frame().windowNames(), (Strings{"##lobby.play", "##lobby.loadout", "##lobby.tabs"}));
 }
 
 TEST_F(ImguiInterfaceTest, SkinsFillRowsOfSevenAndEachPictureLoadsOnce) {
@@ -465,8 +480,10 @@ TEST_F(ImguiInterfaceTest, APressOnASkinSurvivesGameFoundAppearingBeforeTheRelea
     lobby();
     interface->addSkin("anime01");
     GuiFrame shown = frame();
-    ASSERT_EQ(shown.pictures.size(), 1u);
-    moveMouseTo(shown.pictures[0].rect.centre());
+    const auto skin = std::find_if(shown.pictures.begin(), shown.pictures.end(),
+                                   [](const SeenPicture& picture) { return picture.window.find("##lobby.skins") == 0; });
+    ASSERT_NE(skin, shown.pictures.end());
+    moveMouseTo(skin->rect.centre());
     frame();
     engine::testing::pressMouseButton(engine::Input::MOUSE_BUTTON_LEFT);
     frame();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface_view.h"
@@ -30,6 +32,20 @@ class RecordingInterfaceView : public InterfaceView {
     bool isSceneBuilt() override { return sceneBuilt; }
     bool isGamePadBackPressed() override { return gamePadBackPressed; }
     bool isZoomedOutFully() override { return zoomedOutFully; }
+    const std::vector<EntityMarker>& getEntityMarkers() override { return entityMarkers; }
+    const EntityMarker& getLocalEntityMarker() override { return localEntityMarker; }
+    bool isEditorMode() const override { return editorMode; }
+    bool isMirrorBrush() const override { return mirrorBrush; }
+    bool isRapidDelete() const override { return rapidDelete; }
+    bool isHideCanvas() const override { return hideCanvas; }
+    bool isEditorUser() override { return editorUser; }
+    void clientEquipSkill(int slotIndex, int colorIndex, int amountIndex, int rangeIndex, int typeIndex) override {
+        equips.push_back({slotIndex, colorIndex, amountIndex, rangeIndex, typeIndex});
+    }
+    void sendChatMessage(const std::string& base64Text, bool allChat) override {
+        chatsSent.emplace_back(base64Text, allChat);
+    }
+    void sendNeutralInput() override { ++neutralInputs; }
 
     // Answers.
     std::string userName;
@@ -38,6 +54,13 @@ class RecordingInterfaceView : public InterfaceView {
     bool sceneBuilt = false;
     bool gamePadBackPressed = false;
     bool zoomedOutFully = false;
+    std::vector<EntityMarker> entityMarkers;
+    EntityMarker localEntityMarker;
+    bool editorMode = false;
+    bool mirrorBrush = false;
+    bool rapidDelete = false;
+    bool hideCanvas = false;
+    bool editorUser = false;
 
     // Calls.
     std::vector<int> screenIds;
@@ -45,4 +68,8 @@ class RecordingInterfaceView : public InterfaceView {
     int hiddenCards = 0;
     std::vector<CardShown> cardsShown;
     std::vector<std::string> skinsSet;
+    // Slot, colour, amount, range, type.
+    std::vector<std::array<int, 5>> equips;
+    std::vector<std::pair<std::string, bool>> chatsSent;
+    int neutralInputs = 0;
 };

@@ -23,6 +23,8 @@ constexpr Colour kCharcoal{38, 40, 46, 255};
 constexpr Colour kGold{232, 186, 72, 255};
 constexpr Colour kRed{200, 58, 52, 255};
 constexpr Colour kBlue{58, 110, 210, 255};
+constexpr Colour kResultGreen{60, 170, 80, 255};
+constexpr Colour kResultGrey{140, 140, 140, 255};
 constexpr Colour kPaper{246, 244, 238, 255};
 constexpr Colour kPaperShade{228, 224, 212, 255};
 constexpr Colour kKeyCap{220, 220, 226, 255};
@@ -208,9 +210,10 @@ std::vector<Picture> pictures(const TextStamp* labels) {
         {"cursor.png", 32, 32, kClear, drawCursor},
         {"invisible.png", 32, 32, kClear, [](PictureCanvas&) {}},
         {"none.png", 64, 64, kClear, [](PictureCanvas&) {}},
-        {"kzk_win.png", 512, 256, kClear, [](PictureCanvas& c) { drawBanner(c, kBlue); }},
-        {"kzk_lose.png", 512, 256, kClear, [](PictureCanvas& c) { drawBanner(c, kRed); }},
-        {"kzk_draw.png", 512, 256, kClear, [](PictureCanvas& c) { drawBanner(c, kCharcoal); }},
+        // Drawn square; a screenshot tells the results apart by colour.
+        {"kzk_win.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kResultGreen); }},
+        {"kzk_lose.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kRed); }},
+        {"kzk_draw.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kResultGrey); }},
         {"kzk_logo.png", 512, 256, kClear, drawLogo},
         {"logo_kyk_bg.png", 126, 153, kPaper, drawLogoTile},
         {"kzk_controls.png", 1280, 720, Colour{20, 22, 26, 235},
