@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/engine_options.h"
 #include "engine/game.h"
-#include "engine/image.h"
 #include "engine/object_particles.h"
 #include "engine/player_spectator.h"
-#include "engine/render.h"
-#include "engine/sdl/sdl_engine_backend.h"
-#include "engine/window_manager.h"
+#include "engine/sdl_window_support.h"
 #include "engine/world.h"
 #include "scene_fixture.h"
 #include "view_camera.h"
@@ -22,19 +18,22 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
+struct Rgb {
+    int r, g, b;
+};
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
 // A small match drawn by the sdl backend over the shipped data: a grass floor, a turret marker,
 // two characters on two skins and a shot, seen from above as the match camera sees them.
 class SceneGuiTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { SdlWindowSession::start({kWidth, kHeight}, "scene_gui"); }
+    static void TearDownTestSuite() { SdlWindowSession::stop(); }
+
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::DataFolder::setRoot(BRACKWATER_DATA_DIR);
-        const engine::EngineWindowViewportPtr window = engine::makePtr<engine::EngineWindowViewport>();
-        window->setClientSize({kWidth, kHeight});
-        engine::WindowManager::setMainWindow(window);
-        shot = (std::filesystem::temp_directory_path() / ("scene_gui_" + std::to_string(getpid()) + ".png")).string();
-        const char* argv[] = {"test", "--screenshot", shot.c_str()};
-        ASSERT_TRUE(backend.start(engine::EngineOptions::parse(3, argv))) << backend.error();
         camera = engine::PlayerSpectator::create();
         camera->setWorldPosition({0.0f, -6.0f, 14.0f});
         camera->setViewDirection({0.0f, 0.45f, -1.0f});
@@ -47,9 +46,6 @@ class SceneGuiTest : public ::testing::Test {
         world.reset();
         engine::World::clear();
         engine::World::updateDeletions();
-        backend.shutdown();
-        engine::WindowManager::setMainWindow({});
-        std::filesystem::remove(shot);
     }
 
     engine::vec3 project(const engine::vec3& point) const {
@@ -63,27 +59,19 @@ class SceneGuiTest : public ::testing::Test {
         world->indicator.updateTargetIndicator();
         // The engine's frame steps the particles; this test drives the backend itself.
         engine::ObjectParticles::updateAll(1.0f / 60.0f);
-        backend.pumpEvents();
-        backend.renderScene();
-        engine::Render::getEventEndScreen().run();
-        backend.presentFrame(true);
+        pixels = SdlWindowSession::frame();
         engine::World::updateDeletions();
-        image = engine::Image::create(shot.c_str());
     }
-    engine::Image::Pixel at(const engine::vec3& screen) const {
-        return image->get2D(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
-    static bool near(const engine::Image::Pixel& a, const engine::Image::Pixel& b, int tolerance) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
-    }
+    Rgb at(const engine::vec3& screen) const { return at(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 
-    engine::sdl::SdlEngineBackend backend;
-    std::string shot;
     engine::PlayerSpectatorPtr camera;
     std::unique_ptr<SceneWorld> world;
     std::unique_ptr<ViewCamera> viewCamera;
-    engine::ImagePtr image;
+    std::vector<unsigned char> pixels;
 };
 
 TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
@@ -107,22 +95,20 @@ TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
         world->game.serverInput(actors);
         frame();
     }
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->getWidth(), kWidth);
-    ASSERT_EQ(image->getHeight(), kHeight);
-    const engine::Image::Pixel background = image->get2D(4, 4);
+    ASSERT_FALSE(pixels.empty()) << "no screenshot of the window's size";
+    const Rgb background = at(4, 4);
 
     // The top of the floor cube under the view's centre.
     const engine::NodePtr cube = world->voxels.findNode({16, 0, 14});
     ASSERT_TRUE(cube);
     const engine::vec3 top = project(cube->getWorldPosition() + engine::vec3(0.0f, 0.0f, 0.5f));
-    const engine::Image::Pixel grass = at(top);
+    const Rgb grass = at(top);
     EXPECT_FALSE(near(grass, background, 20));
 
     // Each character's marker point lands on the character: neither sky nor grass.
     ASSERT_EQ(world->entities.getEntityMarkers().size(), 2u);
     for (const EntityMarker& marker : world->entities.getEntityMarkers()) {
-        const engine::Image::Pixel pixel = at({marker.screenX, marker.screenY, 0.0f});
+        const Rgb pixel = at({marker.screenX, marker.screenY, 0.0f});
         EXPECT_FALSE(near(pixel, background, 20)) << marker.name;
         EXPECT_FALSE(near(pixel, grass, 20)) << marker.name;
     }
@@ -134,10 +120,10 @@ TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
     EXPECT_FALSE(near(at(aliceBody), at(bobBody), 20));
 
     // The shot's orb is red; the turret is blue.
-    const engine::Image::Pixel orb = at(project(world->entities.findEntityNode("shot")->getWorldPosition()));
+    const Rgb orb = at(project(world->entities.findEntityNode("shot")->getWorldPosition()));
     EXPECT_GT(orb.r, orb.g + 60);
     EXPECT_GT(orb.r, orb.b + 60);
-    const engine::Image::Pixel tower = at(project(world->voxels.findNode({16, 4, 21})->getWorldPosition()));
+    const Rgb tower = at(project(world->voxels.findNode({16, 4, 21})->getWorldPosition()));
     EXPECT_GT(tower.b, tower.r + 40);
 
     // The blue hit is particles only: its cyan sparks show around where it struck.
@@ -145,7 +131,7 @@ TEST_F(SceneGuiTest, FloorCharactersTowerAndShotShowWhereTheSceneSaysTheyAre) {
     int sparks = 0;
     for (int y = static_cast<int>(hit.y) - 40; y < static_cast<int>(hit.y) + 40; ++y) {
         for (int x = static_cast<int>(hit.x) - 40; x < static_cast<int>(hit.x) + 40; ++x) {
-            const engine::Image::Pixel pixel = image->get2D(x, y);
+            const Rgb pixel = at(x, y);
             sparks += pixel.b > pixel.r + 60 && pixel.g > pixel.r + 60 ? 1 : 0;
         }
     }
