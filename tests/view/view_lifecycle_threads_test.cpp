@@ -352,8 +352,8 @@ TEST_F(ViewMatchTest, APeerBackOnItsPortsWithinTheWindowRestoresTheLink) {
     const std::uint16_t port = server->messagePort();
     server->shutDown();
     ASSERT_TRUE(pump([this] { return !view().getGame().isConnected(); }, 3000ms));
-    frames(40);  // two or three attempts fail
-    ASSERT_GT(view().getReconnectBackoff(), 1);
+    // Two attempts fail, each given real time to hear of the closed port.
+    ASSERT_TRUE(pump([this] { return view().getReconnectBackoff() >= 4; }));
 
     startServer(port);
     // A send may still report the old server's absence once; a later retry holds.
