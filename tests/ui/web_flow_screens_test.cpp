@@ -125,6 +125,16 @@ TEST_F(WebFlowScreensTest, AnEmptyPasswordShowsTheErrorLine) {
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->color, ImGui::ColorConvertFloat4ToU32(palette::colorRedLight));
     EXPECT_TRUE(service->requests().empty());
+    // The logo above the form: 480 x 480 around the middle at a third of the display's height.
+    const auto logo = std::find_if(shown.pictures.begin(), shown.pictures.end(),
+                                   [](const SeenPicture& picture) { return picture.window == "##signin.logo"; });
+    ASSERT_NE(logo, shown.pictures.end());
+    EXPECT_NEAR(logo->rect.width(), 480.0f, 0.5f);
+    EXPECT_NEAR(logo->rect.height(), 480.0f, 0.5f);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    EXPECT_NEAR(logo->rect.centre().x, display.x / 2.0f, 0.5f);
+    EXPECT_NEAR(logo->rect.centre().y, display.y / 3.0f, 0.5f);
+    EXPECT_GT(error->rect.min.y, logo->rect.max.y);
 }
 
 TEST_F(WebFlowScreensTest, NamesAreShownAsWrittenAndNoLeavesTheListOfItsFrameWhole) {

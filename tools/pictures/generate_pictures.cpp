@@ -214,7 +214,7 @@ std::vector<Picture> pictures(const TextStamp* labels) {
         {"kzk_win.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kResultGreen); }},
         {"kzk_lose.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kRed); }},
         {"kzk_draw.png", 512, 512, kClear, [](PictureCanvas& c) { drawBanner(c, kResultGrey); }},
-        {"kzk_logo.png", 512, 256, kClear, drawLogo},
+        {"kzk_logo.png", 512, 512, kClear, drawLogo},
         {"logo_kyk_bg.png", 126, 153, kPaper, drawLogoTile},
         {"kzk_controls.png", 1280, 720, Colour{20, 22, 26, 235},
          [labels](PictureCanvas& c) { drawControls(c, *labels); }},
