@@ -59,6 +59,12 @@ class RoadTest : public ::testing::Test {
     bool shows(const std::string& text) const;
     // Signs alice in through the form; true once the lobby screen is up.
     bool signIn();
+    // The cards granted before the sign-in come as a booster: opened, looked at, put back; true
+    // once PLAY shows.
+    bool putBoosterBack();
+    bool reachLobby() { return signIn() && putBoosterBack(); }
+    // Where the test program runs (its build folder): pictures worth keeping go there.
+    const std::filesystem::path& testFolder() const { return previousFolder; }
 
     View& view();
     ImguiInterface& interface();
@@ -69,6 +75,11 @@ class RoadTest : public ::testing::Test {
     // The standard output holds neither the password nor the session cookie nor the key.
     void expectNoSecretPrinted() const;
     void expectNoDataMissing() const;
+
+    // The whole road of alice's match, from the sign-in form through a match and into the next one;
+    // `moment` is called at "lobby", "match" and "result" (the window run takes its pictures there).
+    using Moment = std::function<void(const std::string& name)>;
+    void driveRoad(const Moment& moment);
 
     // The match alice is sent to: the harbour map, her walk, the other characters, buildings and
     // shots, the HUD's values, the chat echo, and the win at `endAt` (0: no end).

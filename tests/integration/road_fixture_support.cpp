@@ -170,6 +170,11 @@ bool RoadTest::signIn() {
     return frameUntil("lobby after sign-in", [&] { return interface().getScreenId() == 1; });
 }
 
+bool RoadTest::putBoosterBack() {
+    return click("OPEN", "booster") && click("BACK", "card hand") &&
+           frameUntil("lobby after the booster", [&] { return shows("PLAY"); });
+}
+
 View& RoadTest::view() {
     return *shell->getWorldLogic().getView();
 }
