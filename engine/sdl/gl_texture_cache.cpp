@@ -25,6 +25,19 @@ GlFormat glFormatOf(int format) {
     }
 }
 
+bool hasClearTexels(const Image& pixels) {
+    if (pixels.getFormat() != Image::FORMAT_RGBA8) {
+        return false;
+    }
+    const uint8_t* texels = pixels.getPixels();
+    for (size_t alpha = 3; alpha < pixels.getSize(); alpha += 4) {
+        if (texels[alpha] == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 GlTextureCache::GlTextureCache() {
@@ -80,6 +93,10 @@ GLuint GlTextureCache::get3D(const Ptr<Texture>& texture) {
     return fetch(texture, true);
 }
 
+bool GlTextureCache::hasHoles(const Ptr<Texture>& texture) {
+    return fetch(texture, false) != 0 && entries_[texture.get()].holes;
+}
+
 GLuint GlTextureCache::fetch(const Ptr<Texture>& texture, bool volume) {
     if (!texture.isValid()) {
         return 0;
@@ -106,6 +123,7 @@ GLuint GlTextureCache::fetch(const Ptr<Texture>& texture, bool volume) {
     entry.owner = texture.shared();
     entry.revision = texture->getRevision();
     entry.volume = volume;
+    entry.holes = !volume && hasClearTexels(pixels);
     if (volume) {
         upload3D(entry.name, pixels);
     } else {

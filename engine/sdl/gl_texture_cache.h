@@ -27,6 +27,8 @@ class GlTextureCache {
     GLuint get(const Ptr<Texture>& texture);
     // The same for 3D pixels, as a GL_TEXTURE_3D.
     GLuint get3D(const Ptr<Texture>& texture);
+    // Whether a 2D texture has texels the scene shader drops (alpha 0); false for none.
+    bool hasHoles(const Ptr<Texture>& texture);
     // One opaque white texel: what untextured surfaces sample.
     GLuint white() const { return white_; }
 
@@ -44,6 +46,7 @@ class GlTextureCache {
         GLuint name = 0;
         uint64_t revision = 0;
         bool volume = false;
+        bool holes = false;
     };
 
     GLuint fetch(const Ptr<Texture>& texture, bool volume);

@@ -67,6 +67,7 @@ class InstanceBatch {
     void reanchor();
     const Node* anchorNode() const { return anchor_; }
     const GpuMesh& mesh() const { return mesh_; }
+    const SurfaceLook& look() const { return look_; }
     const SurfaceShape& shape() const { return mesh_.surfaces()[static_cast<size_t>(surface_)]; }
     std::vector<InstanceRecord>& records() { return records_; }
     // The grid the instances' cells and open sides (set in the records) refer to.

@@ -217,10 +217,11 @@ void SceneCollector::finishBatches(const ChangedBatches& changed, bool bySides, 
 }
 
 void SceneCollector::shareBoxGrids() {
-    // Instances of one box under one anchor share a grid, whatever their material.
+    // Instances of one box under one anchor share a grid, whatever their material. A box
+    // with holes in its texture covers nothing and draws every side.
     std::map<std::tuple<const GpuMesh*, const SurfaceShape*, const Node*>, std::vector<InstanceBatch*>> grids;
     for (const auto& batch : batches_) {
-        if (batch->shape().isBox) {
+        if (batch->shape().isBox && !batch->look().holed) {
             grids[{&batch->mesh(), &batch->shape(), batch->anchorNode()}].push_back(batch.get());
         }
     }
@@ -346,7 +347,8 @@ bool SceneCollector::refreshLooks() {
             key.material == nullptr || material.get() == key.material ? resolve(key.material, key.use)
                                                                        : std::nullopt;
         changed = changed || look.has_value() != entry.look.has_value() ||
-                  (look.has_value() && look->transparent != entry.look->transparent);
+                  (look.has_value() &&
+                   (look->transparent != entry.look->transparent || look->holed != entry.look->holed));
         if (look.has_value() && entry.look.has_value()) {
             *entry.look = *look;
         } else {
@@ -364,6 +366,7 @@ std::optional<SurfaceLook> SceneCollector::resolve(const Material* material, Use
     if (material != nullptr) {
         look.colour = material->getParameterColor("albedo_color");
         look.texture = textures_.get(material->getTexture(0));
+        look.holed = textures_.hasHoles(material->getTexture(0));
         look.transparent = material->getKind() == Material::KIND_TRANSPARENT || look.colour.w < 1.0f;
         look.lit = material->getKind() != Material::KIND_VOLUME;
     }

@@ -9,7 +9,7 @@ void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted,
 }
 
 bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed) {
-    return allowed && shape.closed && !look.transparent && !mirrored;
+    return allowed && shape.closed && !look.transparent && !look.holed && !mirrored;
 }
 
 void setBackFaceCulling(bool cull) {

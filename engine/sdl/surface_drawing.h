@@ -13,13 +13,17 @@ struct SurfaceLook {
     vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
     GLuint texture = 0;  // 0: plain colour
     bool transparent = false;
+    // The texture has clear texels, which the shader drops: the surface's back and what it
+    // covers show through them.
+    bool holed = false;
     bool lit = true;
 };
 
 // Sets texture, colour and lighting for the next draws of a surface.
 void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture);
 
-// Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them.
+// Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them or the
+// texture has holes.
 bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed);
 void setBackFaceCulling(bool cull);
 

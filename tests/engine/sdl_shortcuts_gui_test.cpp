@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/image.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/node_dummy.h"
@@ -290,3 +291,28 @@ TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
 }
 
 }  // namespace
+
+TEST_F(SdlShortcutsTest, ACubeWithHolesInItsTextureShowsItsInsideAndTheCubeBehind) {
+    // An opaque white texture whose middle texels are clear: the shader drops them, so the
+    // holed cube's own far side and the red cube it touches show through.
+    const ImagePtr holed = Image::create();
+    holed->create2D(8, 8, Image::FORMAT_RGBA8);
+    uint8_t* texel = holed->getPixels();
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x, texel += 4) {
+            const bool hole = x >= 2 && x < 6 && y >= 2 && y < 6;
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = hole ? 0 : 255;
+        }
+    }
+    const MaterialPtr cutOut = plain({1, 1, 1, 1});
+    cutOut->setTextureImage(0, holed);
+    const MeshPtr cube = box(1.0f);
+    // Two of each, so that each material's cubes share no root and all four one grid.
+    const MaterialPtr red = plain({1, 0, 0, 1});
+    const std::vector<ObjectMeshStaticPtr> cubes = {object(cube, cutOut, {0, 0, 0}), object(cube, cutOut, {1, 0, 0}),
+                                                    object(cube, red, {0, 1, 0}), object(cube, red, {1, 1, 0})};
+    look({0.8f, -4.0f, 0.4f}, {0.5f, 0, 0});
+    expectSamePicture(&RenderShortcuts::cullBackFaces, "back faces through the holes");
+    expectSamePicture(&RenderShortcuts::hideCoveredSides, "the covered side through the holes");
+}
