@@ -187,3 +187,61 @@ TEST_F(WebFlowScreensTest, TypingGoesOnWhileAPollAddsAFriendAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebFlowScreensTest, OwnCustomGameRowsOfferTheOtherTeamAndAKickOnlyWhileHovered) {
+    flow().submitLogin("alice", "pass%s%nword");
+    ASSERT_TRUE(framesUntil([this] { return flowView->screen == 1; }, 5s));
+    service->withLobby([](WebServiceLobby& lobby) { lobby.addUser("bob", "bob-password"); });
+    service->actAs("alice", "requestFriend", {{"targetUsername", "bob"}, {"action", "0"}});
+    service->actAs("bob", "requestFriend", {{"targetUsername", "alice"}, {"action", "0"}});
+    service->actAs("alice", "requestCustom", {{"targetUsername", "bob"}});
+    service->actAs("bob", "answerCustom", {{"targetUsername", "alice"}, {"action", "0"}});
+    interface->setScreen(ImguiInterface::kLobbyScreen);
+    const auto bobListed = [this] {
+        const auto& groups = flow().getGroups().getGroups();
+        const auto found = groups.find({"alice", "CUSTOM"});
+        return found != groups.end() && found->second.size() == 2;
+    };
+    ASSERT_TRUE(framesUntil(bobListed, 5s));
+    const GuiFrame shown = frame();
+    const auto inGroups = [&shown](const std::string& text) -> const TextRun* {
+        for (const TextRun& run : shown.texts) {
+            if (run.text == text && run.window == "##lobby.groups") {
+                return &run;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(inGroups("CUSTOM"), nullptr);
+    ASSERT_NE(inGroups("DISBAND"), nullptr);
+    // alice leads on red, bob joined on blue: BLUE for her, RED for him, and KICK over him alone.
+    ASSERT_NE(inGroups("BLUE"), nullptr);
+    const TextRun* red = inGroups("RED");
+    ASSERT_NE(red, nullptr);
+    // Until it is hovered, KICK shows nothing over bob's name.
+    EXPECT_EQ(inGroups("KICK"), nullptr);
+    const TextRun* bob = inGroups("bob");
+    ASSERT_NE(bob, nullptr);
+    const ImVec2 bobCentre = bob->rect.centre();
+    const std::size_t before = service->requests().size();
+    click(red->rect.centre());
+    ASSERT_TRUE(framesUntil([&] { return service->requests().size() > before; }, 3s));
+    bool sent = false;
+    for (const RecordedRequest& request : service->requests()) {
+        if (request.command == "answerCustom") {
+            sent = request.arguments.find("targetUsername")->second == "bob" &&
+                   request.arguments.find("action")->second == "3";
+        }
+    }
+    EXPECT_TRUE(sent);
+    moveMouseTo(bobCentre);
+    frame();
+    const GuiFrame hovered = frame();
+    const TextRun* shownKick = hovered.findText("KICK");
+    ASSERT_NE(shownKick, nullptr);
+    EXPECT_EQ(shownKick->color, ImGui::ColorConvertFloat4ToU32(palette::colorWhite));
+}
+
+}  // namespace
