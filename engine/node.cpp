@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/main_thread.h"
+#include "engine/node_bounds.h"
 #include "engine/scene_changes.h"
 #include "engine/world.h"
 
@@ -46,6 +47,7 @@ void Node::setName(const std::string& name) {
 void Node::setEnabled(bool enabled) {
     if (!isDeleted() && enabled_ != enabled) {
         enabled_ = enabled;
+        ++enableChanges_;
         enabledChanged();
         SceneChanges::noteStructure(*this);
     }
@@ -54,6 +56,7 @@ void Node::setEnabled(bool enabled) {
 void Node::invalidateWorld() {
     localChanged_ = true;
     localStamp_ = SceneChanges::noteMove(parent_ == nullptr);
+    NodeBounds::noteChanged(*this, false);
 }
 
 bool Node::isEnabledInHierarchy() const {
@@ -201,6 +204,7 @@ void Node::attachTo(Node* parent, bool listed) {
     if (listed) {
         parent->children_.push_back(NodePtr(shared_from_this()));
     }
+    NodeBounds::noteChanged(*this, false);
 }
 
 void Node::detach() {
@@ -208,6 +212,7 @@ void Node::detach() {
         // The old tree loses this node, which becomes a root of its own.
         SceneChanges::noteStructure(*parent_);
         SceneChanges::noteStructureOfRoot(*this);
+        NodeBounds::noteChanged(*this, false);
     }
     if (parent_ != nullptr && listedInParent_) {
         auto& siblings = parent_->children_;
@@ -298,6 +303,7 @@ void Node::markSubtreeDeleted() {
         World::remove(*node);
     }
     for (Node* node : subtree) {
+        node->childIndex_.reset();
         node->children_.clear();
         node->parent_ = nullptr;
         node->listedInParent_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bound_box.h"
 #include "engine/engine_object.h"
 #include "engine/mat4.h"
 #include "engine/ptr.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class BoundsIndex;
 class Node;
 using NodePtr = Ptr<Node>;
 
@@ -54,6 +56,9 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     bool isEnabled() const { return enabled_; }
     // Enabled itself and every parent: what rendering and intersection honour.
     bool isEnabledInHierarchy() const;
+    // Grows each time the node's own enable flag changes; a node compares its parents' sums
+    // to notice that its hierarchy was switched off and on again between two looks.
+    uint64_t getEnableChanges() const { return enableChanges_; }
 
     // Local transform, in the parent's space.
     void setPosition(const vec3& position);
@@ -100,6 +105,17 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     // Takes the node and its subtree out of the world at the end of this frame.
     void deleteLater();
 
+    // Each child, then the owned content; cheap, so the visitor must not change the children.
+    template <class Visit>
+    void forEachMember(Visit&& visit) const {
+        for (const NodePtr& child : children_) {
+            visit(*child);
+        }
+        if (Node* owned = getOwnedContent()) {
+            visit(*owned);
+        }
+    }
+
     // Every node of the subtree, this one first, depth first; includes content that a node
     // owns without listing it as a child (a reference's loaded tree).
     void forEachInSubtree(const std::function<void(Node&)>& visit);
@@ -128,6 +144,9 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
 
   private:
     friend class World;
+    friend class NodeBounds;
+    friend class BoundsIndex;
+    friend class RayCast;
     static void adoptNode(const std::shared_ptr<Node>& node);
 
     void attachTo(Node* parent, bool listed);
@@ -140,6 +159,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     TYPE type_;
     std::string name_;
     bool enabled_ = true;
+    uint64_t enableChanges_ = 0;
     vec3 position_;
     quat rotation_;
     vec3 scale_{1.0f};
@@ -156,6 +176,12 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     uint64_t localStamp_ = 0;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
+    // Ray queries' cache (NodeBounds): the subtree's box in this node's frame, an index of the
+    // children when there are many, and the index that lists this node as changed.
+    BoundBox subtreeBox_;
+    bool boundsValid_ = false;
+    uint64_t boundsNotedIn_ = 0;
+    std::unique_ptr<BoundsIndex> childIndex_;
 };
 
 }  // namespace engine

@@ -4,41 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/bound_box.h"
+#include "engine/node_bounds.h"
 #include "engine/scene_changes.h"
 
 namespace engine {
 namespace {
 
 const std::string kNoName;
-
-// Slab test of the segment origin + t * direction, t in [0, 1], against a box.
-bool segmentMeetsBox(const vec3& origin, const vec3& direction, const vec3& low, const vec3& high) {
-    float enter = 0.0f;
-    float leave = 1.0f;
-    const float o[3] = {origin.x, origin.y, origin.z};
-    const float d[3] = {direction.x, direction.y, direction.z};
-    const float lo[3] = {low.x, low.y, low.z};
-    const float hi[3] = {high.x, high.y, high.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::fabs(d[axis]) < 1e-12f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
-                return false;
-            }
-            continue;
-        }
-        float t0 = (lo[axis] - o[axis]) / d[axis];
-        float t1 = (hi[axis] - o[axis]) / d[axis];
-        if (t0 > t1) {
-            std::swap(t0, t1);
-        }
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Moeller-Trumbore, both faces; t along the segment in [0, 1].
 bool segmentMeetsTriangle(const vec3& origin, const vec3& direction, const vec3& a, const vec3& b,
@@ -90,6 +63,7 @@ void Object::setMesh(MeshPtr mesh) {
     mesh_ = mesh ? std::move(mesh) : Mesh::create();
     surfaces_ = std::move(kept);
     SceneChanges::noteStructure(*this);
+    NodeBounds::noteChanged(*this, true);
 }
 
 const std::string& Object::getSurfaceName(int surface) const {
@@ -154,7 +128,8 @@ bool Object::getSurfaceIntersection(const vec3& p0, const vec3& p1, int surface,
     const mat4 toLocal = world.inverseAffine();
     const vec3 origin = toLocal.transformPoint(p0);
     const vec3 direction = toLocal.transformPoint(p1) - origin;
-    if (!segmentMeetsBox(origin, direction, geometry.boundMin, geometry.boundMax)) {
+    float enter = 0.0f;
+    if (!segmentMeetsBox(origin, direction, geometry.boundMin, geometry.boundMax, enter)) {
         return false;
     }
     float nearest = 2.0f;

@@ -25,6 +25,7 @@ void SceneChanges::noteStructure(Node& node) {
 }
 
 void SceneChanges::noteStructureOfRoot(Node& node) {
+    ++structureStamp_;
     if (overflowed_) {
         return;
     }

@@ -32,6 +32,8 @@ class SceneChanges {
     // The roots touched since the last call, oldest first; empty with `overflowed` set when
     // there were too many to keep, so the caller must look at the whole scene.
     static std::vector<TouchedRoot> takeTouchedRoots(bool& overflowed);
+    // Grows with every structure change, whether or not the touched roots could be kept.
+    static uint64_t structureStamp() { return structureStamp_; }
     // Returns a stamp unique across all moves, larger than every stamp before it.
     static uint64_t noteMove(bool root) {
         ++(root ? rootMoves_ : childMoves_);
@@ -42,6 +44,7 @@ class SceneChanges {
     static inline uint64_t childMoves_ = 0;
     static inline uint64_t rootMoves_ = 0;
     static inline uint64_t moveStamp_ = 0;
+    static inline uint64_t structureStamp_ = 0;
     static inline std::vector<TouchedRoot> touched_;
     static inline bool overflowed_ = false;
 };

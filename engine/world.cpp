@@ -1,11 +1,12 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/main_thread.h"
+#include "engine/node_bounds.h"
 #include "engine/node_file.h"
 #include "engine/object.h"
+#include "engine/ray_cast.h"
 #include "engine/scene_changes.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ Scene& scene() {
 
 void World::add(const std::shared_ptr<Node>& node) {
     SceneChanges::noteStructureOfRoot(*node);
+    NodeBounds::noteChanged(*node, true);
     auto& nodes = scene().nodes;
     node->worldIndex_ = nodes.size();
     nodes.push_back(node);
@@ -38,6 +40,10 @@ void World::remove(Node& node) {
         return;
     }
     SceneChanges::noteStructureOfRoot(node);
+    if (node.parent_ == nullptr) {
+        // Counts towards rebuilding the root index, which still holds the node.
+        NodeBounds::noteChanged(node, false);
+    }
     // Swap-remove: node order carries no meaning, and this keeps removal constant-time.
     if (index + 1 != nodes.size()) {
         nodes[index] = std::move(nodes.back());
@@ -73,6 +79,7 @@ void World::clear() {
         }
         root->markSubtreeDeleted();
     }
+    NodeBounds::clearRoots();
 }
 
 NodePtr World::getNodeByName(const std::string& name) {
@@ -125,37 +132,16 @@ int World::getNumPendingDeletions() {
 ObjectPtr World::getIntersection(const vec3& p0, const vec3& p1, int mask,
                                  const WorldIntersectionPtr& intersection) {
     ENGINE_ASSERT_MAIN_THREAD();
-    ObjectPtr nearest;
-    float nearestDistance = std::numeric_limits<float>::infinity();
-    vec3 nearestPoint;
-    vec3 nearestNormal;
-    int nearestSurface = -1;
-    for (const auto& node : scene().nodes) {
-        if (!node->isObject() || !node->isEnabledInHierarchy()) {
-            continue;
-        }
-        const auto& object = static_cast<const Object&>(*node);
-        for (int surface = 0; surface < object.getNumSurfaces(); ++surface) {
-            if (!object.getIntersection(surface) || (object.getIntersectionMask(surface) & mask) == 0) {
-                continue;
-            }
-            vec3 point;
-            vec3 normal;
-            float distance = 0.0f;
-            if (object.getSurfaceIntersection(p0, p1, surface, point, normal, distance) &&
-                distance < nearestDistance) {
-                nearestDistance = distance;
-                nearest = ObjectPtr(std::static_pointer_cast<Object>(node));
-                nearestPoint = point;
-                nearestNormal = normal;
-                nearestSurface = surface;
-            }
-        }
+    RayCast ray(p0, p1, mask);
+    ray.run();
+    if (ray.nearest() == nullptr) {
+        return {};
     }
-    if (nearest && intersection) {
-        intersection->set(nearestPoint, nearestNormal, nearestSurface);
+    if (intersection) {
+        intersection->set(ray.point(), ray.normal(), ray.surface());
     }
-    return nearest;
+    return ObjectPtr(
+        std::static_pointer_cast<Object>(std::const_pointer_cast<Node>(ray.nearest()->shared_from_this())));
 }
 
 }  // namespace engine

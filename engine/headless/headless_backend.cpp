@@ -7,11 +7,25 @@
 #include "engine/engine_options.h"
 #include "engine/input_feed.h"
 #include "engine/object.h"
+#include "engine/scene_changes.h"
 #include "engine/sound_voice.h"
 #include "engine/window_manager.h"
 #include "engine/world.h"
 
 namespace engine::headless {
+
+namespace {
+
+int surfacesInEnabledSubtree(const Node& node) {
+    if (!node.isEnabled()) {
+        return 0;
+    }
+    int surfaces = node.isObject() ? static_cast<const Object&>(node).getNumSurfaces() : 0;
+    node.forEachMember([&surfaces](const Node& member) { surfaces += surfacesInEnabledSubtree(member); });
+    return surfaces;
+}
+
+}  // namespace
 
 bool HeadlessBackend::start(const EngineOptions& options) {
     if (!options.screenshot.empty()) {
@@ -43,16 +57,23 @@ void HeadlessBackend::pumpEvents() {
 
 void HeadlessBackend::renderScene() {
     ++renderedFrames_;
+    // Only structure changes (nodes made, deleted, re-parented, enabled, meshes set) change what
+    // would be drawn, so the count is kept until the next one.
+    const uint64_t structure = SceneChanges::structureStamp();
+    if (structure != countedStructure_) {
+        lastDrawnSurfaces_ = countDrawnSurfaces();
+        countedStructure_ = structure;
+    }
+}
+
+int HeadlessBackend::countDrawnSurfaces() {
     int surfaces = 0;
     for (const auto& node : World::getNodes()) {
-        if (node->isObject() && node->isEnabledInHierarchy()) {
-            const auto& object = static_cast<const Object&>(*node);
-            // The world transform is what a renderer would upload per instance.
-            static_cast<void>(object.getWorldTransform());
-            surfaces += object.getNumSurfaces();
+        if (node->parentNode() == nullptr) {
+            surfaces += surfacesInEnabledSubtree(*node);
         }
     }
-    lastDrawnSurfaces_ = surfaces;
+    return surfaces;
 }
 
 void HeadlessBackend::presentFrame(bool /*lastFrame*/) {

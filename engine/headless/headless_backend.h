@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class HeadlessBackend : public EngineBackend {
     int getLastDrawnSurfaces() const { return lastDrawnSurfaces_; }
 
   private:
+    static int countDrawnSurfaces();
+
     std::string error_;
     EngineWindowViewportPtr window_;
     HeadlessSoundDevice sound_;
@@ -49,6 +52,8 @@ class HeadlessBackend : public EngineBackend {
     int renderedFrames_ = 0;
     int presentedFrames_ = 0;
     int lastDrawnSurfaces_ = 0;
+    // The scene structure the count was taken at; a fresh backend has counted nothing.
+    uint64_t countedStructure_ = ~uint64_t{0};
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
