@@ -57,12 +57,16 @@ class RoadTest : public ::testing::Test {
     void type(const std::string& text);
     // The GUI of the last frame shows this text.
     bool shows(const std::string& text) const;
+    // Types alice's name and password into the form and submits them with Enter.
+    bool submitSignIn();
     // Signs alice in through the form; true once the lobby screen is up.
     bool signIn();
     // The cards granted before the sign-in come as a booster: opened, looked at, put back; true
     // once PLAY shows.
     bool putBoosterBack();
     bool reachLobby() { return signIn() && putBoosterBack(); }
+    // From the lobby: PLAY, ACCEPT, and the match's scene built; true once it is.
+    bool reachMatch();
     // Where the test program runs (its build folder): pictures worth keeping go there.
     const std::filesystem::path& testFolder() const { return previousFolder; }
 

@@ -159,20 +159,31 @@ void RoadTest::type(const std::string& text) {
     frame();
 }
 
-bool RoadTest::signIn() {
+bool RoadTest::submitSignIn() {
     if (!frameUntil("sign-in form", [&] { return shows("SIGN IN"); })) {
         return false;
     }
+    // The field takes the keyboard focus in the frames after the form first shows.
+    frames(5);
     type(kUser);
     tapKey(engine::Input::KEY_TAB);
     type(kPassword);
     tapKey(engine::Input::KEY_ENTER);
-    return frameUntil("lobby after sign-in", [&] { return interface().getScreenId() == 1; });
+    return true;
+}
+
+bool RoadTest::signIn() {
+    return submitSignIn() && frameUntil("lobby after sign-in", [&] { return interface().getScreenId() == 1; });
 }
 
 bool RoadTest::putBoosterBack() {
     return click("OPEN", "booster") && click("BACK", "card hand") &&
            frameUntil("lobby after the booster", [&] { return shows("PLAY"); });
+}
+
+bool RoadTest::reachMatch() {
+    return click("PLAY", "queue") && click("ACCEPT", "accept") &&
+           frameUntil("scene built", [&] { return interface().getScreenId() == 3 && view().isSceneBuilt(); });
 }
 
 View& RoadTest::view() {
