@@ -154,4 +154,40 @@ TEST_F(RoadFailureTest, GameServerGoneMidMatchIsRetriedThenGivenUp) {
     ASSERT_TRUE(frameUntil("in queue", [&] { return shows("In queue") || shows("GAME FOUND"); }));
 }
 
+// Disabled until the receive loop notices a server that never answers after the key datagram:
+// nothing is sent or received while loading, so the link never counts as lost and the client
+// stays on the loading screen.
+TEST_F(RoadFailureTest, DISABLED_GameServerThatNeverAnswersIsGivenUpFromTheLoadingScreen) {
+    MatchScenario silent(kKey);
+    silent.player(kUser, 1).closeAt(50);
+    startServer(silent);
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(reachLobby());
+    ASSERT_TRUE(click("PLAY", "queue"));
+    ASSERT_TRUE(click("ACCEPT", "accept"));
+    ASSERT_TRUE(frameUntil("loading screen", [&] { return interface().getScreenId() == 3; }));
+
+    const std::size_t printedBefore = output().size();
+    ASSERT_TRUE(frameUntil("given up", [&] { return interface().getScreenId() == 1; }));
+    EXPECT_FALSE(view().isSceneBuilt());
+    EXPECT_GE(occurrences(output().substr(printedBefore), "NO CONNECTION - TRY TO RECONNECT"), 2);
+    ASSERT_TRUE(frameUntil("left on the service", [&] { return !requestsFor("leaveGame").empty() && shows("Online"); }));
+}
+
+TEST_F(RoadFailureTest, JunkBetweenTheFramesLeavesTheRoadToItsEnd) {
+    MatchScenario match = roadMatch(3000);
+    match.send(700, "Qunknown letter*")
+        .send(800, "y66000")
+        .send(900, "b4_300_4_00101000_1*")
+        .send(1000, "xghost_2_1_.nan_10_60_90_-1_0_0_0_false_x_x_anime02_1_100/100/100/100/100/100/50/50/_*");
+    startServer(match);
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(reachLobby());
+    ASSERT_TRUE(reachMatch());
+    ASSERT_TRUE(frameUntil("result", [&] { return shows("Thank you!"); }));
+    EXPECT_EQ(view().getVoxelScene().nodeCount(), 2364u) << "the voxel outside the map was placed";
+    ASSERT_TRUE(click("Thank you!", "leave"));
+    ASSERT_TRUE(frameUntil("lobby", [&] { return interface().getScreenId() == 1 && shows("Online"); }));
+}
+
 }  // namespace
