@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "engine/input.h"
@@ -27,6 +29,12 @@ std::chrono::milliseconds longestFrame(RoadTest& road, int count, void (RoadTest
         longest = std::max(longest, std::chrono::steady_clock::now() - started);
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+}
+
+// Threads of this process.
+std::size_t threadCount() {
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
 }
 
 class RoadFailureTest : public RoadTest {
@@ -152,6 +160,20 @@ TEST_F(RoadFailureTest, GameServerGoneMidMatchIsRetriedThenGivenUp) {
     ASSERT_TRUE(frameUntil("left on the service", [&] { return !requestsFor("leaveGame").empty() && shows("Online"); }));
     ASSERT_TRUE(click("PLAY", "queue again"));
     ASSERT_TRUE(frameUntil("in queue", [&] { return shows("In queue") || shows("GAME FOUND"); }));
+}
+
+TEST_F(RoadFailureTest, QuittingWhileARequestIsHeldCancelsItAndLeavesNoThread) {
+    const std::size_t threadsBefore = threadCount();
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(reachLobby());
+    service->setStalled("joinQueue", true);
+    ASSERT_TRUE(click("PLAY", "queue while the service holds it"));
+    ASSERT_TRUE(frameUntil("joinQueue held", [&] { return !requestsFor("joinQueue").empty(); }));
+
+    const auto started = std::chrono::steady_clock::now();
+    stopClient();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_EQ(threadCount(), threadsBefore);
 }
 
 // Disabled until the receive loop notices a server that never answers after the key datagram:
