@@ -11,8 +11,9 @@
 // BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back after
 // the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another node
 // file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS
-// set to a folder, the last frame of each scene is also written there as a PNG. Needs a
-// display (Xvfb with Mesa's llvmpipe will do).
+// set to a folder, the last frame of each scene is also drawn once with every shortcut and once
+// without each, all from the same state, and written there as PNGs (scene_argument_drawn.png),
+// so that the pictures can be compared. Needs a display (Xvfb with Mesa's llvmpipe will do).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -82,17 +83,21 @@ void startEngine() {
     }
 }
 
-// The shortcuts with the one the benchmark's argument names turned off.
-sdl::RenderShortcuts shortcutsFor(const benchmark::State& state) {
+constexpr bool sdl::RenderShortcuts::*kShortcutChoices[] = {
+    nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
+    &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches};
+
+// The shortcuts with the one `choice` names turned off (0: none).
+sdl::RenderShortcuts shortcutsWithout(size_t choice) {
     sdl::RenderShortcuts shortcuts;
-    bool sdl::RenderShortcuts::*const choices[] = {
-        nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
-        &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches};
-    const auto choice = static_cast<size_t>(state.range(0));
-    if (choice > 0 && choice < std::size(choices)) {
-        shortcuts.*choices[choice] = false;
+    if (choice > 0 && choice < std::size(kShortcutChoices)) {
+        shortcuts.*kShortcutChoices[choice] = false;
     }
     return shortcuts;
+}
+
+sdl::RenderShortcuts shortcutsFor(const benchmark::State& state) {
+    return shortcutsWithout(static_cast<size_t>(state.range(0)));
 }
 
 // The shipped world alone, seen from its "cam" (or from above the map when `camera` says so).
@@ -132,9 +137,14 @@ void runFrames(benchmark::State& state, const std::string& scene, const std::fun
     }
     phases.measure = false;
     if (const char* folder = std::getenv("BRACKWATER_BENCH_SHOTS")) {
-        backend().pumpEvents();
-        backend().renderScene();
-        backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" + std::to_string(state.range(0)) + ".png");
+        for (size_t choice = 0; choice < std::size(kShortcutChoices); ++choice) {
+            backend().devices().scene().setShortcuts(shortcutsWithout(choice));
+            backend().pumpEvents();
+            backend().renderScene();
+            backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" +
+                                                         std::to_string(state.range(0)) + "_" +
+                                                         std::to_string(choice) + ".png");
+        }
     }
     state.counters["collect_ms"] = sum.collect / kPhaseFrames;
     state.counters["prepare_ms"] = sum.prepare / kPhaseFrames;
