@@ -12,7 +12,9 @@ namespace engine::sdl {
 namespace {
 
 // Instances culled together: few enough that a chunk off screen saves real work, many enough
-// that testing the chunks costs nothing.
+// that testing the chunks costs nothing. A chunk holds about this many triangles (so a mesh of
+// many triangles is culled instance by instance), and at most this many instances.
+constexpr int kChunkTriangles = 512;
 constexpr int kChunkInstances = 256;
 
 float axisOf(const vec3& v, int axis) {
@@ -107,8 +109,10 @@ void InstanceBatch::upload(bool bySides) {
 std::vector<InstanceBatch::Chunk> InstanceBatch::addChunks(const std::vector<const InstanceRecord*>& records) {
     std::vector<Chunk> chunks;
     const SurfaceShape& surface = shape();
-    for (size_t first = 0; first < records.size(); first += kChunkInstances) {
-        const size_t end = std::min(records.size(), first + kChunkInstances);
+    const auto perChunk = static_cast<size_t>(
+        std::clamp(kChunkTriangles / std::max(surface.range.count / 3, 1), 1, kChunkInstances));
+    for (size_t first = 0; first < records.size(); first += perChunk) {
+        const size_t end = std::min(records.size(), first + perChunk);
         Chunk chunk;
         chunk.first = instances_.size();
         chunk.count = static_cast<int>(end - first);

@@ -316,3 +316,27 @@ TEST_F(SdlShortcutsTest, ACubeWithHolesInItsTextureShowsItsInsideAndTheCubeBehin
     expectSamePicture(&RenderShortcuts::cullBackFaces, "back faces through the holes");
     expectSamePicture(&RenderShortcuts::hideCoveredSides, "the covered side through the holes");
 }
+
+TEST_F(SdlShortcutsTest, KeptInstancesOfAMeshOfManyTrianglesAreLeftOutOneByOneOutOfView) {
+    // A row of spheres running out of the view on the right: each is tested on its own, so the
+    // kept batch sends just the ones in view.
+    const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
+    std::vector<ObjectMeshStaticPtr> spheres;
+    for (int i = 0; i < 20; ++i) {
+        spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
+        spheres.back()->setMaterial(green, 0);
+        spheres.back()->setWorldScale(vec3(8.0f));
+        spheres.back()->setWorldPosition({static_cast<float>(i) * 3.0f - 2.0f, 0, 0});
+    }
+    look({0, -6, 0}, {0, 0, 0});
+    expectSamePicture(&RenderShortcuts::keepBatches, "a row of spheres half in view");
+    EXPECT_GT(with_.tally.instances, 0);
+    EXPECT_LT(with_.tally.instances, 10) << "most of the row lies out of view";
+    // Each sphere in a material of its own is a batch of its own: the same spheres show.
+    for (const ObjectMeshStaticPtr& sphere : spheres) {
+        sphere->setMaterial(plain({0.2f, 0.8f, 0.3f, 1}), 0);
+    }
+    const Picture apart = draw(allShortcuts());
+    EXPECT_LE(differingPixels(with_, apart), kDifferingPixels);
+    EXPECT_EQ(apart.tally.instances, with_.tally.instances);
+}
