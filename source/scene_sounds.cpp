@@ -105,3 +105,20 @@ void SceneSounds::eraseEntity(const std::string& name) {
     entitySounds.erase(name);
     entitySounds.erase(name + kFootstepsSuffix);
 }
+
+void SceneSounds::stopAll() {
+    for (const auto& [key, source] : entitySounds) {
+        if (source.isValid()) {
+            source->stop();
+        }
+    }
+}
+
+void SceneSounds::clear() {
+    for (const auto& [key, source] : entitySounds) {
+        if (source.isValid()) {
+            source->deleteLater();
+        }
+    }
+    entitySounds.clear();
+}

@@ -33,8 +33,10 @@ class SceneSounds {
 
     // Drops an entity's creation sound and footsteps.
     void eraseEntity(const std::string& name);
-    // Drops every source (the match is cleared).
-    void clear() { entitySounds.clear(); }
+    // Stops every source (the match has ended); they stay for the result sound's frame.
+    void stopAll();
+    // Deletes every source still alive and forgets them all (the match is cleared).
+    void clear();
 
     // Null when there is no live source under the key.
     engine::SoundSourcePtr find(const std::string& key) const;

@@ -342,6 +342,7 @@ View::Result View::resultFor(int winnerTeam, int ownTeam) {
 }
 
 void View::endMatch(int winnerTeam, std::string entityName) {
+    sounds.stopAll();
     endEntityName = std::move(entityName);
     nexusDestruction->setEndEntityName(endEntityName);
     const Result result = resultFor(winnerTeam, entityScene->getOwnTeam());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/node_dummy.h"
 #include "scene_fixture.h"
 
@@ -60,6 +62,34 @@ TEST_F(SceneSoundsTest, GlobalSoundsAreHeardEverywhereAndKeyedByFile) {
     engine::testing::stepFrames(10, 0.02);
     world->sounds.playSound("jump.wav");
     EXPECT_EQ(starts("jump.wav"), 2);
+}
+
+TEST_F(SceneSoundsTest, StopAllSilencesEverySourceAndClearDeletesThem) {
+    const engine::NodePtr alice = namedNode("alice");
+    world->sounds.playSoundAtNode(alice, "jump.wav");
+    world->sounds.playSound("jump.wav");
+    world->sounds.startFootsteps("alice", alice);
+    const std::vector<engine::SoundSourcePtr> sources{world->sounds.find("alicejump.wav"),
+                                                      world->sounds.find("jump.wav"), world->sounds.find("alice_RUN")};
+    for (const engine::SoundSourcePtr& source : sources) {
+        ASSERT_TRUE(source && source->isPlaying());
+    }
+
+    // The match has ended: everything falls silent but stays for the result sound's frame.
+    world->sounds.stopAll();
+    for (const engine::SoundSourcePtr& source : sources) {
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_TRUE(source.isValid());
+    }
+
+    // The match is cleared: the sources leave the world with the frame, not only the table.
+    world->sounds.clear();
+    engine::testing::stepFrame();
+    for (const engine::SoundSourcePtr& source : sources) {
+        EXPECT_FALSE(source.isValid());
+    }
+    EXPECT_FALSE(world->sounds.find("jump.wav"));
+    EXPECT_TRUE(alice.isValid());
 }
 
 TEST(SceneSoundsTable, EffectModelsNameTheirSounds) {
