@@ -79,6 +79,16 @@ void ObjectParticles::update(float seconds) {
         clearParticles();
         return;
     }
+    // A parent switched off and on again since the last step (a respawn within one frame)
+    // starts the effect afresh, as switching this node itself does.
+    uint64_t parentToggles = 0;
+    for (const Node* parent = parentNode(); parent != nullptr; parent = parent->parentNode()) {
+        parentToggles += parent->getEnableChanges();
+    }
+    if (parentToggles != parentToggles_) {
+        parentToggles_ = parentToggles;
+        clearParticles();
+    }
     const float step = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     for (Particle& particle : particles_) {
         particle.age += step;

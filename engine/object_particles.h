@@ -50,7 +50,8 @@ class ObjectParticles : public Object {
     vec4 getParticleColor(const Particle& particle) const;
 
     // Ages, moves and emits for one frame of `seconds`; a node that is not enabled in the
-    // hierarchy holds no particles.
+    // hierarchy holds no particles, and one whose parents were switched off and on since the
+    // last step starts afresh.
     void update(float seconds);
     // Steps every live effect; the engine's frame calls it.
     static void updateAll(float seconds);
@@ -75,6 +76,8 @@ class ObjectParticles : public Object {
     // Where the emitter was at the end of the last step; new particles start along the way.
     vec3 lastEmitterPosition_;
     bool hasLastPosition_ = false;
+    // The parents' enable changes at the last step (Node::getEnableChanges).
+    uint64_t parentToggles_ = 0;
     std::minstd_rand random_;
     size_t registryIndex_ = 0;
 };

@@ -133,6 +133,28 @@ TEST_F(ParticlesTest, DisablingClearsAndEnablingStartsAfresh) {
     EXPECT_EQ(effect->getNumParticles(), 0);
 }
 
+TEST_F(ParticlesTest, AnAncestorSwitchedOffAndOnWithinAFrameRestartsTheEffectWhereItNowIs) {
+    engine::NodePtr root = engine::NodeDummy::create();
+    engine::NodePtr holder = engine::NodeDummy::create();
+    holder->setParent(root);
+    ObjectParticlesPtr effect = makeEffect(60.0f, 1.0f, 0.0f);
+    effect->setParent(holder);
+    engine::testing::stepFrames(30);
+    ASSERT_GT(effect->getNumParticles(), 20);
+
+    // A respawn: the root goes off, moves and comes back before the next step.
+    root->setEnabled(false);
+    root->setPosition(vec3(10.0f, 0.0f, 0.0f));
+    root->setEnabled(true);
+    engine::testing::stepFrame(1.0 / 60.0);
+    ASSERT_EQ(effect->getNumParticles(), 1);
+    EXPECT_NEAR(effect->getParticles()[0].position.x, 10.0f, 1.0e-4f);
+
+    // Untouched parents keep the effect running.
+    engine::testing::stepFrames(10);
+    EXPECT_EQ(effect->getNumParticles(), 11);
+}
+
 TEST_F(ParticlesTest, CloneEmitsOnItsOwn) {
     ObjectParticlesPtr original = makeEffect(60.0f, 1.0f, 1.0f);
     engine::testing::stepFrames(10);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/node_reference.h"
 #include "engine/object.h"
+#include "engine/object_particles.h"
 #include "engine/player_spectator.h"
 #include "entity_config.h"
 #include "entity_type.h"
@@ -264,6 +266,20 @@ TEST_F(EntitySceneTest, RespawnedEffectKeepsItsNodeAndStartsAgainAtTheNewPlace) 
     EXPECT_FALSE(again->isRespawned());
     EXPECT_EQ(first->getWorldPosition(), engine::vec3(6.0f, 5.0f, 3.0f));
 
+    // The trail starts again there: none of the old place's particles are left.
+    frames(3, 16, shotState("s1", 1, 6, 2, 5, "particlesRed", 1));
+    std::vector<engine::vec3> particles;
+    first->forEachInSubtree([&particles](engine::Node& node) {
+        if (const auto* effect = dynamic_cast<const engine::ObjectParticles*>(&node)) {
+            for (const engine::ObjectParticles::Particle& particle : effect->getParticles()) {
+                particles.push_back(particle.position);
+            }
+        }
+    });
+    ASSERT_FALSE(particles.empty());
+    for (const engine::vec3& position : particles) {
+        EXPECT_LT((position - engine::vec3(6.0f, 5.0f, 3.0f)).length(), 0.5f);
+    }
 }
 
 TEST_F(EntitySceneTest, MarkersDescribeTheShownCharactersTowersCoresAndNexus) {
