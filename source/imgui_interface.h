@@ -98,6 +98,8 @@ class ImguiInterface : public MinimapCells {
     void resetGameState();
 
     bool isSettingsOpen() const { return settings.isOpen(); }
+    // False when the GUI back end could not start; the program cannot run without it.
+    bool isGuiReady() const { return guiReady; }
     const std::vector<std::pair<std::string, std::string>>& getSkins() const { return skins; }
     // The player's skins in the web service's order; each picture is the name + "_profile.png".
     void addSkin(const std::string& name);

@@ -63,7 +63,12 @@ std::unique_ptr<View> View::create(engine::PlayerSpectatorPtr spectator, bool ed
     if (!map) {
         return nullptr;
     }
-    return std::unique_ptr<View>(new View(std::move(spectator), editorMode, settings, std::move(map)));
+    std::unique_ptr<View> view(new View(std::move(spectator), editorMode, settings, std::move(map)));
+    if (!view->ui->isGuiReady()) {
+        error = "the GUI back end did not start";
+        return nullptr;
+    }
+    return view;
 }
 
 View::View(engine::PlayerSpectatorPtr spectatorNode, bool editorModeOn, const Settings& settingsRead,

@@ -64,7 +64,8 @@ class View : public GameView,
         const char* sound;
     };
 
-    // Null, with the reason in `error`, when the resource tables cannot be loaded.
+    // Null, with the reason in `error`, when the resource tables cannot be loaded or the GUI
+    // back end does not start.
     static std::unique_ptr<View> create(engine::PlayerSpectatorPtr spectator, bool editorMode,
                                         const Settings& settings, std::string& error);
     // Stops every thread that reaches the view before anything it uses goes.

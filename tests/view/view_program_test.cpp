@@ -7,6 +7,7 @@
 
 #include "engine/console.h"
 #include "engine/controls_app.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/engine_window_viewport.h"
 #include "engine/game.h"
@@ -110,6 +111,18 @@ TEST_F(ViewTest, WithoutResourceTablesTheProgramStopsWithTheReason) {
     EXPECT_EQ(shell->getWorldLogic().getView(), nullptr);
     std::filesystem::current_path(BRACKWATER_RUN_DIR);
     std::filesystem::remove_all(empty);
+}
+
+TEST_F(ViewTest, WithoutTheGuiBackEndTheProgramStopsWithTheReason) {
+    // The GUI back end needs a running engine; here none was started.
+    engine::DataFolder::setRoot(BRACKWATER_DATA_DIR);
+    AppWorldLogic logic(Settings{}, [this] { return now; });
+    ::testing::internal::CaptureStdout();
+    const int started = logic.init();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(started, 0);
+    EXPECT_THAT(output, HasSubstr("The game cannot start: the GUI back end did not start"));
+    EXPECT_EQ(logic.getView(), nullptr);
 }
 
 TEST_F(ViewTest, QDrivesBothItsStatesAndTheArrowsKeepTheEngineBindings) {
