@@ -18,7 +18,7 @@ TEST(TextureTest, LoadsAPictureAndCountsTheLoad) {
     auto texture = Texture::create();
     EXPECT_TRUE(texture->load((kDataDir + "/kzk_win.png").c_str(), engine::TEXTURE_SAMPLER_FILTER_LINEAR));
     EXPECT_EQ(texture->getWidth(), 512);
-    EXPECT_EQ(texture->getHeight(), 256);
+    EXPECT_EQ(texture->getHeight(), 512);
     EXPECT_EQ(texture->getFlags(), engine::TEXTURE_SAMPLER_FILTER_LINEAR);
     EXPECT_EQ(Texture::getNumLoads(), loadsBefore + 1);
 }

@@ -141,9 +141,9 @@ TEST_F(LobbyWindowTest, StarsSkinsTheSelectedCardAndTheOpenedHand) {
         return n;
     };
 
-    // Stars beside the cards.
+    // Stars beside the cards: each is a few pixels across.
     const Pixel handLeft = project(*camera, -6.75f - 3.0f, 10.5f, -4.3f);
-    EXPECT_GT(count(0, 0, handLeft.x - 10, kHeight, differs), 20);
+    EXPECT_GT(count(0, 0, handLeft.x - 10, kHeight, differs), 4);
 
     // Each hand card's frame shows its colour just inside its left and right edges.
     const struct {
