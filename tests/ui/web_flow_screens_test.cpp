@@ -225,17 +225,18 @@ TEST_F(WebFlowScreensTest, OwnCustomGameRowsOfferTheOtherTeamAndAKickOnlyWhileHo
     const TextRun* bob = inGroups("bob");
     ASSERT_NE(bob, nullptr);
     const ImVec2 bobCentre = bob->rect.centre();
-    const std::size_t before = service->requests().size();
     click(red->rect.centre());
-    ASSERT_TRUE(framesUntil([&] { return service->requests().size() > before; }, 3s));
-    bool sent = false;
-    for (const RecordedRequest& request : service->requests()) {
-        if (request.command == "answerCustom") {
-            sent = request.arguments.find("targetUsername")->second == "bob" &&
-                   request.arguments.find("action")->second == "3";
+    // The polls go on meanwhile, so wait for this request itself rather than for any request.
+    const auto movedBobToRed = [this] {
+        for (const RecordedRequest& request : service->requests()) {
+            if (request.command == "answerCustom" && request.arguments.find("targetUsername")->second == "bob" &&
+                request.arguments.find("action")->second == "3") {
+                return true;
+            }
         }
-    }
-    EXPECT_TRUE(sent);
+        return false;
+    };
+    EXPECT_TRUE(framesUntil(movedBobToRed, 3s));
     moveMouseTo(bobCentre);
     frame();
     const GuiFrame hovered = frame();
