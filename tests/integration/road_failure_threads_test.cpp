@@ -61,7 +61,8 @@ TEST_F(RoadFailureTest, ServiceDownAtSignInKeepsTheFormUntilItIsBack) {
 
     // The refused password is gone from its field: the player types it again.
     ASSERT_TRUE(service->restart());
-    const TextRun* label = readGuiFrame().findText("PASSWORD");
+    const GuiFrame form = readGuiFrame();
+    const TextRun* label = form.findText("PASSWORD");
     ASSERT_TRUE(label);
     clickAt({label->rect.min.x, label->rect.min.y + 44.0f});
     type(kPassword);
