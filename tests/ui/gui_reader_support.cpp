@@ -32,17 +32,21 @@ std::multimap<std::pair<float, float>, GlyphEntry> glyphsByCorner() {
 }
 
 const std::multimap<std::pair<float, float>, GlyphEntry>& glyphIndex() {
-    // The atlas is baked once per run of the back end; rebuilt when it changed.
-    static const ImFontAtlas* indexedAtlas = nullptr;
-    static const ImFontGlyph* firstGlyph = nullptr;
+    // The index points into the atlas of the running GUI context, baked once per context. A later
+    // context (the back end restarted with the engine) may take the same addresses, so no address
+    // tells a stale index apart: the index is dropped when its context shuts down.
     static std::multimap<std::pair<float, float>, GlyphEntry> glyphs;
-    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    const ImFontGlyph* first =
-        atlas->Fonts.Size > 0 && atlas->Fonts[0]->Glyphs.Size > 0 ? &atlas->Fonts[0]->Glyphs[0] : nullptr;
-    if (atlas != indexedAtlas || first != firstGlyph) {
+    static bool indexed = false;
+    if (!indexed) {
         glyphs = glyphsByCorner();
-        indexedAtlas = atlas;
-        firstGlyph = first;
+        indexed = true;
+        ImGuiContextHook forget;
+        forget.Type = ImGuiContextHookType_Shutdown;
+        forget.Callback = [](ImGuiContext*, ImGuiContextHook*) {
+            glyphs.clear();
+            indexed = false;
+        };
+        ImGui::AddContextHook(ImGui::GetCurrentContext(), &forget);
     }
     return glyphs;
 }
