@@ -1,140 +1,14 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <ostream>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/input_feed.h"
-#include "engine/testing.h"
-#include "engine/world_logic.h"
 #include "imgui_interface.h"
-#include "platform/desktop.h"
-#include "recording_interface_view.h"
+#include "window_shot_support.h"
 
 namespace {
 
-struct Rgb {
-    int r;
-    int g;
-    int b;
-    bool near(const Rgb& other, int tolerance = 12) const {
-        return std::abs(r - other.r) <= tolerance && std::abs(g - other.g) <= tolerance &&
-               std::abs(b - other.b) <= tolerance;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// A colour laid over another with an alpha.
-Rgb over(Rgb top, float alpha, Rgb below) {
-    const auto mix = [alpha](int a, int b) {
-        return static_cast<int>(a * alpha + b * (1.0f - alpha) + 0.5f);
-    };
-    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b)};
-}
-
-// The render preset's clear colour, and palette colours in bytes.
-constexpr Rgb kClear{13, 15, 23};
-constexpr Rgb kGreyDark{79, 79, 79};
-constexpr Rgb kWhite{255, 255, 255};
-
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-    Rgb at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-};
-
-class InterfaceLogic : public engine::WorldLogic {
-  public:
-    int update() override {
-        if (interface) {
-            interface->update(elapsedMs);
-        }
-        return 1;
-    }
-    std::unique_ptr<ImguiInterface> interface;
-    int elapsedMs = 16;
-};
-
-// The window backend under the test display, one interface for all screens; each screen is
-// checked by coarse regions of a saved frame.
-class ImguiInterfaceGuiTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = std::filesystem::temp_directory_path() / ("interface_gui_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        const char* argv[] = {"ui_gui_tests", "--data", BRACKWATER_DATA_DIR};
-        ASSERT_TRUE(engine::Engine::init(3, argv));
-        // The sizes below are for 96 DPI, whatever the test display says.
-        Desktop::setSource(nullptr);
-        Desktop::setFixedMetrics({1920, 1080, {0, 0, 1920, 1040}, 96.0f});
-        ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
-        logic_.interface = std::make_unique<ImguiInterface>(view_);
-        frames(3);
-    }
-    void TearDown() override {
-        logic_.interface.reset();
-        engine::Engine::get()->stopLogic();
-        engine::Engine::shutdown();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-
-    ImguiInterface& interface() { return *logic_.interface; }
-    void frames(int count, int elapsedMs = 16) {
-        logic_.elapsedMs = elapsedMs;
-        for (int i = 0; i < count; ++i) {
-            engine::Engine::get()->runFrame(elapsedMs / 1000.0);
-        }
-    }
-    Screenshot shoot() {
-        const std::string path = (folder_ / "frame.png").string();
-        EXPECT_TRUE(engine::testing::saveNextFrame(path));
-        frames(1, 0);
-        Screenshot shot;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, nullptr, 3);
-        EXPECT_NE(data, nullptr) << path;
-        if (data != nullptr) {
-            shot.pixels.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 3);
-            stbi_image_free(data);
-        }
-        std::filesystem::remove(path);
-        return shot;
-    }
-
-    // A key as the window system sends it.
-    static void pushKey(Uint32 type, SDL_Scancode scancode) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-
-    RecordingInterfaceView view_;
-    InterfaceLogic logic_;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
-};
+// One interface for all screens; each screen is checked by coarse regions of a saved frame.
+using ImguiInterfaceGuiTest = InterfaceWindowTest;
 
 TEST_F(ImguiInterfaceGuiTest, LobbyLoadingSettingsAndControlsLookAsDrawn) {
     interface().setScreen(ImguiInterface::kLobbyScreen);
