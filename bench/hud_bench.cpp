@@ -2,27 +2,22 @@
 // screen, render and the end-of-screen draw), beside an empty GUI frame in the same run, and the
 // allocations of a minimap frame after the first.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "engine/render.h"
-#include "engine/testing.h"
+#include "bench/bench_interface.h"
 #include "imgui_impl_unigine.h"
 #include "imgui_interface.h"
 #include "imgui_minimap.h"
 #include "interface_sizing.h"
 #include "skill_record.h"
-#include "tests/ui/recording_interface_view.h"
 
 namespace {
 
@@ -71,18 +66,12 @@ void fillMap(const std::function<void(int x, int y, int z, int kind)>& setCell) 
     }
 }
 
-// One engine, one back end and one interface on the match screen for the whole run.
+// The match screen of a busy match for the whole run.
 struct Match {
     Match() {
-        folder = std::filesystem::temp_directory_path() / ("hud_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-        if (!engine::testing::startHeadless(BRACKWATER_DATA_DIR)) {
-            std::fprintf(stderr, "hud_bench: the headless engine did not start\n");
-            std::exit(1);
-        }
-        interface = std::make_unique<ImguiInterface>(view);
-        interface->setScreen(ImguiInterface::kMatchScreen);
+        ImguiInterface& interface = *bench.interface;
+        RecordingInterfaceView& view = bench.view;
+        interface.setScreen(ImguiInterface::kMatchScreen);
         view.sceneBuilt = true;
         // The scoreboard shows while BACK is held.
         view.gamePadBackPressed = true;
@@ -101,41 +90,23 @@ struct Match {
         for (int i = 0; i < 16; ++i) {
             rows.push_back({"player" + std::to_string(i), i % 2 + 1, std::to_string(i), "2", std::to_string(i * 10)});
         }
-        interface->setScoreboard(rows);
+        interface.setScoreboard(rows);
         for (int key = 0; key < 200; ++key) {
-            interface->addChatMessage(1, key % 2 + 1, "player" + std::to_string(key % 16),
-                                      "a chat line of a few words, number " + std::to_string(key), key, key, key % 3);
+            interface.addChatMessage(1, key % 2 + 1, "player" + std::to_string(key % 16),
+                                     "a chat line of a few words, number " + std::to_string(key), key, key, key % 3);
         }
         for (int slot = 0; slot < 3; ++slot) {
-            interface->serverEquipSkill(slot, SkillRecord::make(slot + 4, slot, slot, 1));
+            interface.serverEquipSkill(slot, SkillRecord::make(slot + 4, slot, slot, 1));
         }
-        fillMap([this](int x, int y, int z, int kind) { interface->setMinimapCell(x, y, z, kind); });
-    }
-    ~Match() {
-        interface.reset();
-        engine::testing::stop();
-        std::filesystem::remove_all(folder);
+        fillMap([&interface](int x, int y, int z, int kind) { interface.setMinimapCell(x, y, z, kind); });
     }
 
-    std::filesystem::path folder;
-    RecordingInterfaceView view;
-    std::unique_ptr<ImguiInterface> interface;
+    BenchInterface bench{"hud_bench"};
 };
 
 Match& match() {
     static Match instance;
     return instance;
-}
-
-void drawAndForget() {
-    ImGui_ImplUnigine_RenderDrawData();
-    engine::Render::getRecorder().clear();
-}
-
-void emptyFrame() {
-    ImGui_ImplUnigine_NewFrame();
-    ImGui_ImplUnigine_Render();
-    drawAndForget();
 }
 
 double cpuMicroseconds(const std::function<void()>& work, int repeats) {
@@ -149,21 +120,21 @@ double cpuMicroseconds(const std::function<void()>& work, int repeats) {
 void BM_EmptyGuiFrame(benchmark::State& state) {
     match();
     for (auto _ : state) {
-        emptyFrame();
+        BenchInterface::emptyFrame();
     }
 }
 BENCHMARK(BM_EmptyGuiFrame);
 
 // Scoreboard of 16, 200 chat lines, a full map with edges, 24 markers with overlays, nine cooldowns.
 void BM_MatchFrame(benchmark::State& state) {
-    ImguiInterface& interface = *match().interface;
+    ImguiInterface& interface = *match().bench.interface;
     const auto matchFrame = [&interface] {
         // The cooldowns come back every frame, as the server keeps sending them.
         interface.setSkillCooldowns({3000, 1500, 800, 0, 200, 0, 2500, 900, 4000});
         interface.update(16);
-        drawAndForget();
+        BenchInterface::drawAndForget();
     };
-    const double empty = cpuMicroseconds(emptyFrame, 200);
+    const double empty = cpuMicroseconds(BenchInterface::emptyFrame, 200);
     const double full = cpuMicroseconds(matchFrame, 200);
     for (auto _ : state) {
         matchFrame();
@@ -176,7 +147,7 @@ BENCHMARK(BM_MatchFrame)->MeasureProcessCPUTime()->UseRealTime();
 
 // Allocations of one minimap frame once the first has grown the GUI's buffers.
 void BM_MinimapFrame(benchmark::State& state) {
-    Match& shared = match();
+    BenchInterface& shared = match().bench;
     InterfaceSizing sizing;
     const auto minimap = std::make_unique<ImguiMinimap>(shared.view, sizing);
     fillMap([&minimap](int x, int y, int z, int kind) { minimap->setCell(x, y, z, kind); });
@@ -187,7 +158,7 @@ void BM_MinimapFrame(benchmark::State& state) {
         minimap->render("##bench.minimap", 0.0f, 0.0f, 256.0f, 256.0f);
         renderAllocations = allocations.load() - before;
         ImGui_ImplUnigine_Render();
-        drawAndForget();
+        BenchInterface::drawAndForget();
     }
     state.counters["allocations_per_render"] = static_cast<double>(renderAllocations);
 }
