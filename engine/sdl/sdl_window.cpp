@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 SdlWindow::~SdlWindow() {
@@ -65,10 +67,18 @@ void SdlWindow::setTitle(const std::string& title) {
 }
 
 void SdlWindow::setClientSize(ivec2 size) {
+    if (fullscreen_) {
+        windowed_.size = size;
+        return;
+    }
     SDL_SetWindowSize(window_, size.x, size.y);
 }
 
 void SdlWindow::setClientPosition(ivec2 position) {
+    if (fullscreen_) {
+        windowed_.position = position;
+        return;
+    }
     SDL_SetWindowPosition(window_, position.x, position.y);
 }
 
@@ -77,12 +87,38 @@ void SdlWindow::setResizable(bool resizable) {
 }
 
 void SdlWindow::setBordersEnabled(bool enabled) {
+    if (fullscreen_) {
+        windowed_.bordered = enabled;
+        return;
+    }
     SDL_SetWindowBordered(window_, enabled ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlWindow::setFullscreen(bool fullscreen) {
-    // Desktop fullscreen keeps the display mode, so leaving it is instant and safe.
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen == fullscreen_) {
+        return;
+    }
+    fullscreen_ = fullscreen;
+    if (fullscreen) {
+        windowed_ = {getClientPosition(), getClientSize(),
+                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) == 0};
+        // Only a window manager acts on the fullscreen request; without one SDL reports the
+        // display's size while the window and its GL back buffer keep the old one. So the
+        // window first covers the display itself.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        // Desktop fullscreen keeps the display mode, so leaving it is instant and safe.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, windowed_.bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(window_, windowed_.size.x, windowed_.size.y);
+    SDL_SetWindowPosition(window_, windowed_.position.x, windowed_.position.y);
 }
 
 bool SdlWindow::isMinimized() const {

@@ -9,7 +9,8 @@
 namespace engine::sdl {
 
 // The one SDL window with its OpenGL 3.3 core context. Positions are desktop coordinates of
-// the client area's top-left corner; sizes are the client area.
+// the client area's top-left corner; sizes are the client area. While fullscreen, the size,
+// position and borders set are kept for when it leaves.
 class SdlWindow {
   public:
     SdlWindow() = default;
@@ -41,7 +42,15 @@ class SdlWindow {
     void swap();
 
   private:
+    struct Windowed {
+        ivec2 position;
+        ivec2 size;
+        bool bordered = true;
+    };
+
     SDL_Window* window_ = nullptr;
+    bool fullscreen_ = false;
+    Windowed windowed_;
     SDL_GLContext context_ = nullptr;
     std::string error_;
 };

@@ -41,6 +41,8 @@ class SdlWindowSession {
         std::filesystem::remove(shotPath_);
     }
     static engine::sdl::SdlEngineBackend& backend() { return *backend_; }
+    // After the window changes size, the size later screenshots must have.
+    static void expectFrameSize(engine::ivec2 size) { size_ = size; }
 
     // One frame; its pixels, RGB rows from the top, or nothing when the screenshot failed.
     static std::vector<unsigned char> frame() {
