@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -28,6 +29,12 @@ UdpSocket::Endpoint fromSockaddr(const sockaddr_in& address) {
 
 UdpSocket::Error lastError() {
     return UdpSocket::Error::fromErrno(errno);
+}
+
+// Rounded up, so that a wait never ends before its deadline.
+int remainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 void closeDescriptor(int& fd) {
@@ -130,14 +137,29 @@ UdpSocket::Error UdpSocket::sendTo(std::string_view bytes, const Endpoint& to) {
 }
 
 UdpSocket::Received UdpSocket::receiveFrom(std::span<char> buffer) {
+    return waitAndReceive(buffer, std::nullopt);
+}
+
+UdpSocket::Received UdpSocket::receiveFrom(std::span<char> buffer, std::chrono::milliseconds timeout) {
+    return waitAndReceive(buffer, std::chrono::steady_clock::now() + timeout);
+}
+
+UdpSocket::Received UdpSocket::waitAndReceive(std::span<char> buffer,
+                                              std::optional<std::chrono::steady_clock::time_point> deadline) {
     Received result;
     pollfd waits[2] = {{socketFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     while (true) {
-        if (::poll(waits, 2, -1) < 0) {
+        const int waitMs = deadline ? remainingMilliseconds(*deadline) : -1;
+        const int ready = ::poll(waits, 2, waitMs);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             result.error = lastError();
+            return result;
+        }
+        if (ready == 0 && deadline && std::chrono::steady_clock::now() >= *deadline) {
+            result.status = Received::Status::TimedOut;
             return result;
         }
         if ((waits[1].revents & POLLIN) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,7 @@ class UdpSocket {
     };
 
     struct Received {
-        enum class Status { Datagram, Interrupted, Failed };
+        enum class Status { Datagram, Interrupted, TimedOut, Failed };
         Status status = Status::Failed;
         // Bytes written into the buffer; a longer datagram is cut to the buffer.
         std::size_t size = 0;
@@ -62,6 +63,8 @@ class UdpSocket {
     Error sendTo(std::string_view bytes, const Endpoint& to);
     // Waits for one datagram, or until `interrupt`; EINTR and spurious wake-ups are retried.
     Received receiveFrom(std::span<char> buffer);
+    // The same, but gives up with TimedOut once `timeout` has passed without a datagram.
+    Received receiveFrom(std::span<char> buffer, std::chrono::milliseconds timeout);
     // Makes the waiting receive and every later one return Interrupted. Thread-safe.
     void interrupt();
     void close();
@@ -72,6 +75,8 @@ class UdpSocket {
     static std::optional<std::uint32_t> resolveHost(const std::string& host, Error& error);
 
   private:
+    Received waitAndReceive(std::span<char> buffer, std::optional<std::chrono::steady_clock::time_point> deadline);
+
     int socketFd = -1;
     int wakeFd = -1;
 };

@@ -172,7 +172,12 @@ std::string connection::receiveDatagrams(UdpSocket& socket, const std::string& k
     std::vector<char> buffer(kReceiveBufferBytes);
     std::string lastText;
     while (!stopFlag) {
-        const UdpSocket::Received received = socket.receiveFrom(buffer);
+        // The wait ends when the keep-alive is due, so a server that never answers still
+        // gets one, and its closed port is reported back to this socket.
+        const auto untilKeepAlive = std::chrono::ceil<std::chrono::milliseconds>(
+            keepAliveStart + kKeepAliveInterval - Clock::now());
+        const UdpSocket::Received received =
+            socket.receiveFrom(buffer, std::max(untilKeepAlive, kKeepAliveCheckStep));
         if (received.status == UdpSocket::Received::Status::Interrupted) {
             break;
         }
@@ -180,27 +185,34 @@ std::string connection::receiveDatagrams(UdpSocket& socket, const std::string& k
             ConsoleOutput::write("ERROR: recvfrom, fehler code: " + errorNumber(received.error) + "\n");
             break;
         }
-        if (received.size == 0) {
-            ConsoleOutput::write("WARNING: recvfrom, fehler code: EMPTY PACKAGE\n");
-            continue;
+        if (received.status == UdpSocket::Received::Status::Datagram) {
+            if (received.size == 0) {
+                ConsoleOutput::write("WARNING: recvfrom, fehler code: EMPTY PACKAGE\n");
+                continue;
+            }
+            const Clock::time_point arrival = Clock::now();
+            const std::string sender = received.from.addressText();
+            if (sender != serverAddress) {
+                ConsoleOutput::write("Sender <" + sender + "> not allowed\n.");
+                std::this_thread::sleep_for(kForeignSenderPause);
+                continue;
+            }
+            if (received.size >= 2) {
+                // The text ends at the first zero byte, and one byte before the end of a full buffer.
+                const std::size_t limit = std::min(received.size, buffer.size() - 1);
+                const std::string_view bytes(buffer.data(), limit);
+                lastText.assign(bytes.substr(0, bytes.find('\0')));
+                sink(lastText, arrival);
+            }
         }
-        const Clock::time_point arrival = Clock::now();
-        const std::string sender = received.from.addressText();
-        if (sender != serverAddress) {
-            ConsoleOutput::write("Sender <" + sender + "> not allowed\n.");
-            std::this_thread::sleep_for(kForeignSenderPause);
-            continue;
-        }
-        if (received.size >= 2) {
-            // The text ends at the first zero byte, and one byte before the end of a full buffer.
-            const std::size_t limit = std::min(received.size, buffer.size() - 1);
-            const std::string_view bytes(buffer.data(), limit);
-            lastText.assign(bytes.substr(0, bytes.find('\0')));
-            sink(lastText, arrival);
-        }
-        if (arrival - keepAliveStart > kKeepAliveInterval) {
-            socket.sendTo({}, keyDestination);
+        if (Clock::now() - keepAliveStart > kKeepAliveInterval) {
+            const UdpSocket::Error sent = socket.sendTo({}, keyDestination);
             keepAliveStart = Clock::now();
+            // A pending report of the closed port may surface here instead of at the receive.
+            if (sent.code == ECONNREFUSED) {
+                ConsoleOutput::write("ERROR: sendto, fehler code: " + errorNumber(sent) + "\n");
+                break;
+            }
         }
     }
     return lastText;

@@ -31,6 +31,8 @@ class connection {
     static constexpr int kReceiveBufferBytes = 65536;
     static constexpr int kSystemReceiveBufferBytes = 256000;
     static constexpr auto kKeepAliveInterval = std::chrono::seconds(3);
+    // The shortest receive wait, so that a keep-alive just due is not waited for in a spin.
+    static constexpr auto kKeepAliveCheckStep = std::chrono::milliseconds(1);
     static constexpr auto kKeyPollInterval = std::chrono::milliseconds(500);
     static constexpr auto kForeignSenderPause = std::chrono::milliseconds(15);
 

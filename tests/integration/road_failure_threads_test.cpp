@@ -177,10 +177,7 @@ TEST_F(RoadFailureTest, QuittingWhileARequestIsHeldCancelsItAndLeavesNoThread) {
     EXPECT_EQ(threadCount(), threadsBefore);
 }
 
-// Disabled until the receive loop notices a server that never answers after the key datagram:
-// nothing is sent or received while loading, so the link never counts as lost and the client
-// stays on the loading screen.
-TEST_F(RoadFailureTest, DISABLED_GameServerThatNeverAnswersIsGivenUpFromTheLoadingScreen) {
+TEST_F(RoadFailureTest, GameServerThatNeverAnswersIsGivenUpFromTheLoadingScreen) {
     MatchScenario silent(kKey);
     silent.player(kUser, 1).closeAt(50);
     startServer(silent);

@@ -274,6 +274,34 @@ TEST_F(ConnectionLoopback, AKeyToAServerThatIsNotThereEndsTheLoop) {
     EXPECT_THAT(output, HasSubstr("what? done already? <>\n"));
 }
 
+TEST_F(ConnectionLoopback, ASilentServerGetsItsKeepAliveAndTheLinkStaysUp) {
+    // Taken before the key goes out: the server may record the key's arrival late.
+    const auto beforeKey = std::chrono::steady_clock::now();
+    connect();
+    ASSERT_TRUE(server.waitFor([](const Records& records) { return keepAlives(records) >= 1; }, 4000ms));
+    const Records records = server.records();
+    const auto keepAlive = std::find_if(records.begin(), records.end(), [](const auto& record) {
+        return record.port == Port::key && record.bytes.empty();
+    });
+    EXPECT_GT(keepAlive->at - beforeKey, 3s);
+    EXPECT_LT(keepAlive->at - beforeKey, 4s);
+    EXPECT_TRUE(game->isConnected());
+}
+
+TEST_F(ConnectionLoopback, AServerGoneAfterTheKeyEndsTheLoopWithNothingElseSent) {
+    connect();
+    server.shutDown();
+    ::testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    // Neither a ping nor any other message: only the keep-alive can find the port closed.
+    EXPECT_TRUE(waitUntilDisconnected(5000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    game.reset();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(output, HasSubstr("fehler code: " + std::to_string(ECONNREFUSED) + "\n"));
+    EXPECT_THAT(output, HasSubstr("what? done already? <>\n"));
+}
+
 TEST_F(ConnectionLoopback, AnUnresolvedHostSendsNothingAndNeverConnects) {
     ::testing::internal::CaptureStdout();
     makeGame("nowhere.invalid");
@@ -308,7 +336,9 @@ class ConnectionKeepAlive : public ConnectionLoopback {
         : ConnectionLoopback("at 100 send l*\nat 2500 send l*\nat 3300 send l*\nat 3400 send l*\n") {}
 };
 
-TEST_F(ConnectionKeepAlive, GoesOutWithTheFirstDatagramMoreThanThreeSecondsAfterTheKey) {
+TEST_F(ConnectionKeepAlive, GoesOutOnceMoreThanThreeSecondsAfterTheKeyWhileDatagramsArrive) {
+    // Taken before the key goes out: the server may record the key's arrival late.
+    const auto beforeKey = std::chrono::steady_clock::now();
     connect();
     ASSERT_TRUE(drainUntilCalls(2, 4000ms));
     EXPECT_EQ(keepAlives(server.records()), 0u);
@@ -320,7 +350,7 @@ TEST_F(ConnectionKeepAlive, GoesOutWithTheFirstDatagramMoreThanThreeSecondsAfter
     const auto keepAlive = std::find_if(records.begin(), records.end(), [](const auto& record) {
         return record.port == Port::key && record.bytes.empty();
     });
-    EXPECT_GT(keepAlive->at - records.front().at, 3s);
+    EXPECT_GT(keepAlive->at - beforeKey, 3s);
 }
 
 }  // namespace

@@ -82,6 +82,36 @@ class ViewMatchTest : public ViewTest {
         ASSERT_TRUE(pump([this] { return view().isLoadingDone(); }));
     }
 
+    // With the link lost: every due retry is one attempt, frames never wait, and the twelfth
+    // attempt's failure gives the match up.
+    void expectTwelveRetriesThenTheLobby() {
+        ::testing::internal::CaptureStdout();
+        int longestFrameMs = 0;
+        for (int frame = 0; frame < 16 * 14 && view().getScreenId() == View::kMatchScreen; ++frame) {
+            const auto before = std::chrono::steady_clock::now();
+            frames(1);
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+            longestFrameMs = std::max(longestFrameMs, static_cast<int>(took.count()));
+            // Each attempt's loop fails on the closed key port before the next frame, however
+            // busy the machine: a link up for a few frames would put the give-up off.
+            const auto deadline = std::chrono::steady_clock::now() + 1s;
+            while (view().getGame().isConnected() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        std::size_t attempts = 0;
+        for (std::size_t at = output.find("NO CONNECTION - TRY TO RECONNECT"); at != std::string::npos;
+             at = output.find("NO CONNECTION - TRY TO RECONNECT", at + 1)) {
+            ++attempts;
+        }
+        EXPECT_EQ(attempts, 12u);
+        EXPECT_THAT(output, HasSubstr("game server lost"));
+        EXPECT_EQ(view().getScreenId(), View::kLobbyScreen);
+        EXPECT_LT(longestFrameMs, 200);
+    }
+
     std::unique_ptr<GameServerPeer> server;
     std::string editorUser = "dev";
 };
@@ -325,26 +355,20 @@ TEST_F(ViewMatchTest, EveryDueRetryOfALostLinkIsOneAttemptThenTheMatchIsGivenUp)
     // The next ping finds the server gone.
     ASSERT_TRUE(pump([this] { return !view().getGame().isConnected(); }, 3000ms));
 
-    ::testing::internal::CaptureStdout();
-    int longestFrameMs = 0;
-    for (int frame = 0; frame < 16 * 14 && view().getScreenId() == View::kMatchScreen; ++frame) {
-        const auto before = std::chrono::steady_clock::now();
-        frames(1);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
-        longestFrameMs = std::max(longestFrameMs, static_cast<int>(took.count()));
-        // Each attempt's loop fails on the closed key port before the next one.
-        std::this_thread::sleep_for(1ms);
-    }
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    std::size_t attempts = 0;
-    for (std::size_t at = output.find("NO CONNECTION - TRY TO RECONNECT"); at != std::string::npos;
-         at = output.find("NO CONNECTION - TRY TO RECONNECT", at + 1)) {
-        ++attempts;
-    }
-    EXPECT_EQ(attempts, 12u);
-    EXPECT_THAT(output, HasSubstr("game server lost"));
-    EXPECT_EQ(view().getScreenId(), View::kLobbyScreen);
-    EXPECT_LT(longestFrameMs, 200);
+    expectTwelveRetriesThenTheLobby();
+}
+
+TEST_F(ViewMatchTest, AServerThatNeverAnswersIsGivenUpFromTheLoadingScreen) {
+    postKey();
+    frames(1);
+    ASSERT_TRUE(server->waitForKeys(1, 2000ms));
+    server->shutDown();
+    // Nothing goes out while loading, so only the link's own keep-alive can find the port closed.
+    ASSERT_TRUE(pump([this] { return !view().getGame().isConnected(); }, 5000ms));
+    EXPECT_FALSE(view().isLoadingDone());
+
+    expectTwelveRetriesThenTheLobby();
+    EXPECT_FALSE(view().isSceneBuilt());
 }
 
 TEST_F(ViewMatchTest, APeerBackOnItsPortsWithinTheWindowRestoresTheLink) {
