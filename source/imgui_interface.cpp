@@ -127,9 +127,9 @@ void ImguiInterface::drawScreen(int elapsedMs) {
             if (webScreens) {
                 webScreens->drawFriendsPanel();
             }
-            // The friends panel goes before the loadout bar; the EQUIP buttons come with the
-            // equip request.
-            loadoutBar.draw(false, loadout, iconTextures, vocabulary, nullptr);
+            // The friends panel goes before the loadout bar.
+            loadoutBar.draw(webFlow && view.isCurrentCardShown(), loadout, iconTextures, vocabulary,
+                            [this](int slot) { webFlow->equipCallback(slot); });
             drawLobbyTabs();
             if (webScreens) {
                 webScreens->drawGroups();

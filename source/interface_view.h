@@ -20,6 +20,8 @@ class InterfaceView {
     virtual bool isCardHandShown() = 0;
     virtual void toggleCardHand() = 0;
     virtual void hideCurrentCard() = 0;
+    // The selected card stands in the lobby scene, so it can be equipped.
+    virtual bool isCurrentCardShown() = 0;
     virtual void setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) = 0;
     virtual void setSkin(std::string name) = 0;
 

@@ -25,8 +25,11 @@ void LoadoutBar::draw(bool showEquip, const std::vector<SkillSlot>& loadout,
     for (const SkillSlot& slot : loadout) {
         if (showEquip) {
             const int index = slot.slotIndex;
+            // The three buttons share their text, so each slot needs its own id.
+            ImGui::PushID(index);
             widgets.styledButton(WidgetKit::standardButton(palette::colorCharcoal), x, 0.0f, tile, buttonHeight,
                                  widgets.uniqueLabel("EQUIP"), [&onEquip, index] { onEquip(index); });
+            ImGui::PopID();
         }
         gauges.drawIconTile(x, buttonHeight + gap, tile, iconTexture(icons, slot.icon), slot.color,
                             vocabulary.getShortLabel(slot.amountIndex, slot.rangeIndex), "");

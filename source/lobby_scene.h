@@ -72,6 +72,7 @@ class LobbyScene {
     }
     void setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex);
     void hideCurrentCard() { showCurrentCard = false; }
+    bool isCurrentCardShown() const { return showCurrentCard; }
     SkillRecord getCurrentCardSkill() const { return currentCard.record; }
     void openBooster(const std::string& cards);
     void setCards(const std::string& text);

@@ -34,8 +34,6 @@ constexpr float kMouseRayLength = 10000.0f;
 // A frame this long in editor mode moves neither the cursor nor the camera.
 constexpr float kEditorLongFrameMs = 100.0f;
 constexpr int kMouseRayMask = 1;
-// The web flow's command that leaves the game.
-constexpr int kLeaveGameAction = 4;
 constexpr int kAlignOverlap = 64;
 
 // The world file's lobby camera, for a world without a usable "cam".
@@ -273,9 +271,9 @@ void View::reconnectStep(int ms) {
         case ReconnectRule::Step::GiveUp:
             forceUnload();
             BW_LOG(log, "game server lost", logger::kWarning);
-            // As the result window's button does, so that the service lets the player queue again.
+            // So that the service lets the player queue again.
             if (WebFlow* flow = ui->getWebFlow()) {
-                flow->webAction(kLeaveGameAction);
+                flow->leaveLostGame();
             }
             return;
     }
@@ -782,6 +780,10 @@ void View::toggleCardHand() {
 
 void View::hideCurrentCard() {
     lobby->hideCurrentCard();
+}
+
+bool View::isCurrentCardShown() {
+    return lobby->isCurrentCardShown();
 }
 
 void View::setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) {

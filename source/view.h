@@ -138,6 +138,7 @@ class View : public GameView,
     bool isCardHandShown() override;
     void toggleCardHand() override;
     void hideCurrentCard() override;
+    bool isCurrentCardShown() override;
     void setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) override;
     void setSkin(std::string name) override;
     bool isSceneBuilt() override { return sceneBuilt; }

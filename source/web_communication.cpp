@@ -175,7 +175,8 @@ void WebCommunication::getStatusTask(std::string cookie, std::uint64_t sequence)
     } else if (const int status = WebReply::statusDigit(reply); status < 0) {
         ConsoleOutput::write("getStatus, invalid webStatus\n");
     } else {
-        switch (board.applyPolledStatus(sequence, status)) {
+        const WebStatusBoard::Outcome outcome = board.applyPolledStatus(sequence, status);
+        switch (outcome) {
             case WebStatusBoard::Outcome::forceUnload:
                 ConsoleOutput::write("getStatus, forceUnload\n");
                 sink.forceUnload();
@@ -186,6 +187,9 @@ void WebCommunication::getStatusTask(std::string cookie, std::uint64_t sequence)
             case WebStatusBoard::Outcome::applied:
             case WebStatusBoard::Outcome::unchanged:
                 break;
+        }
+        if (outcome != WebStatusBoard::Outcome::stale) {
+            sink.statusPolled(status);
         }
     }
     statusRequestRunning = false;

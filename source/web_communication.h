@@ -45,6 +45,8 @@ class WebCommunication {
         virtual void periodicData(PeriodicData data) = 0;
         virtual void connectionKey(std::string key) = 0;
         virtual void forceUnload() = 0;
+        // A status request came back with a readable status, applied or not.
+        virtual void statusPolled(int status) = 0;
     };
 
     WebCommunication(WebStatusBoard& board, WebEndpoint endpoint, Sink& sink);

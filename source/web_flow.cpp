@@ -235,6 +235,11 @@ void WebFlow::webAction(int action) {
     });
 }
 
+void WebFlow::leaveLostGame() {
+    leavingLostGame = true;
+    webAction(kLeaveGame);
+}
+
 // Friends and messages.
 
 void WebFlow::addFriend(const std::string& name) {
@@ -335,6 +340,19 @@ void WebFlow::connectionKey(std::string key) {
 
 void WebFlow::forceUnload() {
     post([this] { view.forceUnload(); });
+}
+
+void WebFlow::statusPolled(int status) {
+    post([this, status] {
+        if (!leavingLostGame) {
+            return;
+        }
+        if (status == WebStatusTexts::kConnectedGame) {
+            webAction(kLeaveGame);
+        } else {
+            leavingLostGame = false;
+        }
+    });
 }
 
 void WebFlow::applyPeriodicData(const WebCommunication::PeriodicData& data) {

@@ -41,6 +41,9 @@ class WebFlow : private WebCommunication::Sink {
 
     // The queue and game commands: 0 join the queue, 1 leave it, 2 accept, 3 reject, 4 leave the game.
     void webAction(int action);
+    // The match lost its game server for good: leaves the game as LEAVE does, and again
+    // after each status poll while the service still holds it, so that PLAY works again.
+    void leaveLostGame();
 
     // Friends and messages.
     void addFriend(const std::string& name);
@@ -67,6 +70,7 @@ class WebFlow : private WebCommunication::Sink {
     void periodicData(WebCommunication::PeriodicData data) override;
     void connectionKey(std::string key) override;
     void forceUnload() override;
+    void statusPolled(int status) override;
 
     // Runs `work` on the main thread at its next drain, unless the flow is gone by then.
     void post(std::function<void()> work);
@@ -92,6 +96,7 @@ class WebFlow : private WebCommunication::Sink {
     bool signInRunning = false;
     std::string loginError;
     bool commandInFlight = false;
+    bool leavingLostGame = false;
     FriendBook friends;
     GroupBook groups;
 

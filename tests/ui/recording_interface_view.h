@@ -25,6 +25,7 @@ class RecordingInterfaceView : public InterfaceView {
     bool isCardHandShown() override { return cardHandShown; }
     void toggleCardHand() override { ++cardHandToggles; }
     void hideCurrentCard() override { ++hiddenCards; }
+    bool isCurrentCardShown() override { return currentCardShown; }
     void setCurrentCard(int amountIndex, int colorIndex, int typeIndex, int rangeIndex) override {
         cardsShown.push_back({amountIndex, colorIndex, typeIndex, rangeIndex});
     }
@@ -51,6 +52,7 @@ class RecordingInterfaceView : public InterfaceView {
     std::string userName;
     bool cardRevealOpen = false;
     bool cardHandShown = false;
+    bool currentCardShown = false;
     bool sceneBuilt = false;
     bool gamePadBackPressed = false;
     bool zoomedOutFully = false;

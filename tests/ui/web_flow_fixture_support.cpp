@@ -74,7 +74,5 @@ void WebFlowTest::signInAlice() {
 }
 
 std::size_t WebFlowTest::countRequests(const std::string& command) const {
-    const auto requests = service->requests();
-    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
-                                                  [&](const RecordedRequest& r) { return r.command == command; }));
+    return service->countRequests(command);
 }

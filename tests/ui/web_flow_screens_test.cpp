@@ -71,6 +71,10 @@ class WebFlowScreensTest : public InterfaceTest {
         }
         return true;
     }
+    void pumpFrames(std::chrono::milliseconds duration) {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        framesUntil([end] { return std::chrono::steady_clock::now() > end; }, duration * 2);
+    }
     void clickText(const GuiFrame& shown, const std::string& text) {
         const TextRun* run = shown.findText(text);
         ASSERT_NE(run, nullptr) << text;
@@ -243,6 +247,44 @@ TEST_F(WebFlowScreensTest, OwnCustomGameRowsOfferTheOtherTeamAndAKickOnlyWhileHo
     const TextRun* shownKick = hovered.findText("KICK");
     ASSERT_NE(shownKick, nullptr);
     EXPECT_EQ(shownKick->color, ImGui::ColorConvertFloat4ToU32(palette::colorWhite));
+}
+
+TEST_F(WebFlowScreensTest, EquipShowsWithTheSelectedCardAndSendsItsIdToTheSlot) {
+    flow().submitLogin("alice", "pass%s%nword");
+    ASSERT_TRUE(framesUntil([this] { return flowView->screen == 1; }, 5s));
+    interface->setScreen(ImguiInterface::kLobbyScreen);
+    const auto equipButtons = [](const GuiFrame& shown) {
+        std::vector<ImVec2> centres;
+        for (const TextRun& run : shown.texts) {
+            if (run.text == "EQUIP" && run.window == "##lobby.loadout") {
+                centres.push_back(run.rect.centre());
+            }
+        }
+        std::sort(centres.begin(), centres.end(), [](ImVec2 a, ImVec2 b) { return a.x < b.x; });
+        return centres;
+    };
+    EXPECT_TRUE(equipButtons(frame()).empty());
+
+    view.currentCardShown = true;
+    frame();
+    const std::vector<ImVec2> buttons = equipButtons(frame());
+    ASSERT_EQ(buttons.size(), 3u);
+    // A card without an id (one from a booster) changes the slot here and sends nothing.
+    flowView->currentCard = SkillRecord{};
+    click(buttons[0]);
+    const SkillRecord card = SkillRecord::make(2, 0, 4, 1);
+    flowView->currentCard = card;
+    click(buttons[1]);
+    ASSERT_TRUE(framesUntil([this] { return service->countRequests("equipSkill") == 1; }, 3s));
+    pumpFrames(200ms);
+    EXPECT_EQ(service->countRequests("equipSkill"), 1u);
+    for (const RecordedRequest& request : service->requests()) {
+        if (request.command == "equipSkill") {
+            EXPECT_EQ(request.arguments.find("skill")->second, card.id);
+            EXPECT_EQ(request.arguments.find("slot")->second, "1");
+        }
+    }
+    EXPECT_EQ(flowView->equips, (std::vector<std::pair<int, SkillRecord>>{{0, SkillRecord{}}, {1, card}}));
 }
 
 }  // namespace

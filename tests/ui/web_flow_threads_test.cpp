@@ -5,6 +5,7 @@
 
 #include "base64.h"
 #include "web_flow_fixture.h"
+#include "web_status_texts.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST_F(WebFlowTest, FromSignInThroughAMatchAndBackWithNothingSecretOnTheConsole)
                                       base64Encode("see you there")}) {
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
     }
+}
+
+TEST_F(WebFlowTest, AGameGivenUpIsLeftAgainWithEachPollWhileTheServiceStillHoldsIt) {
+    service->withLobby([](WebServiceLobby& lobby) { lobby.matchmaking().setConnectionKey("alice", kKey); });
+    signInAlice();
+    flow->webAction(0);
+    ASSERT_TRUE(pumpUntil([this] { return board.getWebStatus() == 3; }, 5s));
+    flow->webAction(2);
+    ASSERT_TRUE(pumpUntil([this] { return !view.keys.empty(); }, 5s));
+    view.screen = 3;
+    // The service misses the first two leaves and keeps the game.
+    service->answerOnceWith("leaveGame", statusPage("1"));
+    service->answerOnceWith("leaveGame", statusPage("1"));
+
+    flow->leaveLostGame();
+    view.screen = 1;
+    ASSERT_TRUE(pumpUntil([this] { return board.getWebStatus() == 1; }, 10s));
+    EXPECT_EQ(WebStatusTexts::statusText(board.getWebStatus()), "Online");
+    EXPECT_EQ(countRequests("leaveGame"), 3u);
+    // Once the service lets go, nothing more is sent, and PLAY queues again.
+    pumpFor(1500ms);
+    EXPECT_EQ(countRequests("leaveGame"), 3u);
+    flow->webAction(0);
+    EXPECT_TRUE(pumpUntil([this] { return board.getWebStatus() == 2; }, 5s));
 }
 
 TEST_F(WebFlowTest, AStalledStatusRequestHoldsUpNeitherThePeriodicDataNorASecondRequest) {

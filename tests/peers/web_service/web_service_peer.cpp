@@ -1,5 +1,6 @@
 #include "web_service_peer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "service_page.h"
@@ -90,6 +91,12 @@ std::string WebServicePeer::actAs(const std::string& user, const std::string& wo
 std::vector<RecordedRequest> WebServicePeer::requests() const {
     std::lock_guard<std::mutex> guard(lock);
     return recorded;
+}
+
+std::size_t WebServicePeer::countRequests(const std::string& word) const {
+    std::lock_guard<std::mutex> guard(lock);
+    return static_cast<std::size_t>(
+        std::count_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) { return r.command == word; }));
 }
 
 bool WebServicePeer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {

@@ -53,6 +53,8 @@ class WebServicePeer {
                       const WebServiceLobby::Arguments& arguments = {});
 
     std::vector<RecordedRequest> requests() const;
+    // How many of the recorded requests were the command `word`.
+    std::size_t countRequests(const std::string& word) const;
     // Waits until `count` requests have been recorded (stalled ones included); false after `timeout`.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
