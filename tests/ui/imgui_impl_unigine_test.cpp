@@ -469,7 +469,9 @@ TEST_F(ImguiImplUnigineTest, PastedAndTypedTextReachesAFieldAsWholeCharactersOnl
         });
     };
     frame([&] { drawTextField(text, true); });
-    // Clear the field: select all, then delete.
+    // The focus takes hold in the frame after it was asked for; only then does the field edit.
+    frame(draw);
+    // Clear the field (an earlier test left text in it): select all, then delete.
     withCtrl(Input::KEY_A);
     frame(draw, [] { InputFeed::keyDown(Input::KEY_DELETE); });
     frame(draw, [] { InputFeed::keyUp(Input::KEY_DELETE); });
