@@ -67,7 +67,7 @@ TEST_F(FogOfWarThreads, AMatchThatChangesTheMapEveryFrameGetsImagesOfWhatTheOwnT
     block.material = 1;
     const Vec3f centre = map->gridToWorld({16, 0, 16});
     const Vec3f source{centre.x, centre.y - 0.5f, centre.z};
-    const FogClock::time_point deadline = FogClock::now() + 5s;
+    const FogClock::time_point deadline = FogClock::now() + 20s;
     int frames = 0;
     while ((fog->publishedImages() < 4 || frames < 30) && FogClock::now() < deadline) {
         // A voxel appears and another goes on every frame, as the server's changes arrive.

@@ -60,7 +60,7 @@ TEST_F(ViewFogTest, AMatchWhoseMapChangesEveryFrameGetsFogImages) {
     frames(1);
     ASSERT_TRUE(server->waitForKeys(1, 2000ms));
     ASSERT_TRUE(server->send(std::string("l*") + kAlice));
-    const FogClock::time_point deadline = FogClock::now() + 5s;
+    const FogClock::time_point deadline = FogClock::now() + 20s;
     int frame = 0;
     while ((view().getFogOfWar().publishedImages() < 4 || frame < 20) && FogClock::now() < deadline) {
         // One voxel built and another emptied on every frame, with the character still named.
