@@ -14,6 +14,7 @@
 #include "bridge.h"
 #include "card_vocabulary.h"
 #include "client_shell.h"
+#include "empty_engine_frame.h"
 #include "engine/engine.h"
 #include "engine/node_dummy.h"
 #include "engine/testing.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-void emptyEngineFrame(benchmark::State& state) {
-    engine::testing::startHeadless(BRACKWATER_DATA_DIR);
-    for (auto _ : state) {
-        engine::testing::stepFrame(kFrameSeconds);
-    }
-    engine::testing::stop();
-}
 BENCHMARK(emptyEngineFrame)->Unit(benchmark::kMicrosecond);
 
 // The program started headless on the lobby screen from its run folder, stopped at the end.

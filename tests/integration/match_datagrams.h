@@ -36,6 +36,7 @@ class MatchDatagrams {
     static std::string finished(const std::string& name);
     static std::string end(int winnerTeam, const std::string& text);
 
-    // 10 characters, 8 towers, 4 cores, 2 nexus and 200 projectiles in one datagram.
-    static std::string fullState();
+    // 10 characters, 8 towers, 4 cores, 2 nexus and 200 projectiles in one datagram; the
+    // characters and the projectiles' starts moved by `shift` along x.
+    static std::string fullState(float shift = 0.0f);
 };

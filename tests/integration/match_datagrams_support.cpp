@@ -96,16 +96,18 @@ std::string MatchDatagrams::end(int winnerTeam, const std::string& text) {
     return "m" + std::to_string(winnerTeam) + text + "*";
 }
 
-std::string MatchDatagrams::fullState() {
+std::string MatchDatagrams::fullState(float shift) {
     std::string datagram;
+    // The three skins the client ships, so that every character gets a node.
+    const char* const skins[] = {"anime01", "anime02", "anime03"};
     for (int i = 0; i < 10; ++i) {
         EntityStateText::Character hero;
-        hero.position = {static_cast<float>(i) - 5.0f, 0.0f, static_cast<float>(i) * 0.5f};
+        hero.position = {static_cast<float>(i) - 5.0f + shift, 0.0f, static_cast<float>(i) * 0.5f};
         hero.facing = i * 36;
         hero.velocity = {0.1f, 0.0f, 0.1f};
         hero.moving = true;
         hero.state = "r";
-        hero.model = "animeKnight";
+        hero.model = skins[i % 3];
         hero.stats = {100, 100, 100, 80, 50, 50, 50, 50};
         datagram += EntityStateText::message("hero" + std::to_string(i), 1 + i % 2, kCharacter,
                                              EntityStateText::character(hero));
@@ -129,7 +131,7 @@ std::string MatchDatagrams::fullState() {
     }
     for (int i = 0; i < 200; ++i) {
         EntityStateText::Projectile shot;
-        shot.start = {0.0f, 0.5f, 0.0f};
+        shot.start = {shift, 0.5f, 0.0f};
         shot.speed = 0.01f;
         shot.heading = i % 360;
         shot.flightTime = static_cast<float>(i);
