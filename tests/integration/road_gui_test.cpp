@@ -41,8 +41,12 @@ TEST_F(RoadTest, TheWindowRunShowsTheLobbyTheMatchAndTheResult) {
         {"lobby", "PLAY's face, top left", {20, 15, 130, 45}, {77, 79, 86}, 30, 0.6},
         {"lobby", "friends panel, unlike the stars", {1000, 150, 230, 500}, {64, 65, 68}, 25, 0.8},
         {"lobby", "lobby character's coat, middle", {600, 120, 90, 120}, {140, 75, 30}, 45, 0.5},
-        {"match", "floor, lower middle", {640, 850, 160, 100}, {70, 150, 50}, 70, 0.5},
+        // The camera follows alice as she walks, so towers pass through any small region: the floor
+        // is judged over the middle of the frame.
+        {"match", "floor, middle of the frame", {300, 450, 1300, 400}, {70, 150, 50}, 70, 0.3},
         {"match", "chat box, bottom left", {20, 860, 560, 200}, {90, 110, 80}, 70, 0.5},
+        {"match", "minimap's light-blue frame, bottom right", {1650, 830, 2, 220}, {115, 155, 213}, 30, 0.8},
+        {"match", "minimap's cells inside its frame", {1670, 830, 220, 210}, {92, 163, 130}, 40, 0.5},
         {"result", "win picture, centre", {760, 380, 400, 180}, {60, 140, 80}, 60, 0.6},
         {"result", "its button, below", {900, 605, 120, 35}, {150, 160, 160}, 60, 0.5},
     };
