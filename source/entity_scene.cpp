@@ -15,6 +15,7 @@
 #include "entity_client.h"
 #include "entity_type.h"
 #include "game.h"
+#include "path_name.h"
 #include "projectile_client.h"
 
 namespace {
@@ -49,23 +50,12 @@ constexpr std::array<ModelFile, 21> kModelFiles{{
 }};
 
 constexpr const char* kNoModelFile = "none.node";
-constexpr std::string_view kSkinPrefix = "anime";
 constexpr float kMinScale = 0.01f;
 constexpr float kMaxScale = 100.0f;
 constexpr float kCharacterMarkerLift = 1.5f;
 constexpr float kShieldTurnPerMs = 0.025f;
 constexpr float kShieldPulsePerMs = 0.00045f;
 constexpr float kCreationGain = 0.15f;
-
-// A skin model names a file: "anime" and at least one letter, digit, '_' or '-', nothing else.
-bool isSkinModel(std::string_view model) {
-    if (model.size() <= kSkinPrefix.size() || model.substr(0, kSkinPrefix.size()) != kSkinPrefix) {
-        return false;
-    }
-    return std::all_of(model.begin() + static_cast<std::ptrdiff_t>(kSkinPrefix.size()), model.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
 
 const char* modelFile(std::string_view model) {
     for (const ModelFile& entry : kModelFiles) {
@@ -286,7 +276,7 @@ engine::NodePtr EntityScene::nodeFor(EntityClient& entity, const Visit& visit) {
     if (visit.local) {
         bindLocalPlayer(entity, node);
     }
-    if (animator.findRecord(visit.name) != nullptr && isSkinModel(entity.getModel())) {
+    if (animator.findRecord(visit.name) != nullptr && path_name::isSkinModelName(entity.getModel())) {
         animator.loadLayers(node, visit.name);
     }
     entityNodes[visit.name] = node;
@@ -317,7 +307,7 @@ void EntityScene::bindLocalPlayer(EntityClient& entity, const engine::NodePtr& n
 engine::NodePtr EntityScene::createEntityNode(EntityClient& entity) {
     const std::string& model = entity.getModel();
     engine::NodePtr node;
-    if (isSkinModel(model)) {
+    if (path_name::isSkinModelName(model)) {
         node = assets.getNode(model + ".node", true);
         animator.createRecord(entity.getName(), model);
     } else {

@@ -16,6 +16,7 @@
 #include "engine/object_mesh_skinned.h"
 #include "engine/object_text.h"
 #include "entity_config.h"
+#include "path_name.h"
 #include "scene_assets.h"
 #include "separated_list.h"
 #include "whole_number.h"
@@ -408,14 +409,7 @@ void LobbyScene::rotateSkinCarousel() {
 }
 
 std::string LobbyScene::skinModelName(const std::string& name) {
-    constexpr std::string_view kPrefix = "anime";
-    const bool wellFormed =
-        name.size() > kPrefix.size() && name.starts_with(kPrefix) &&
-        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                   c == '-';
-        });
-    return wellFormed ? name : "none";
+    return path_name::isSkinModelName(name) ? name : "none";
 }
 
 float LobbyScene::skinScaleFactor(const std::string& name) {

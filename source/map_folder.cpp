@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "decimal_text.h"
+#include "path_name.h"
 #include "platform/regular_file.h"
 #include "resource_tables.h"
 #include "text_file.h"
@@ -13,13 +14,6 @@
 namespace {
 
 constexpr std::string_view kLayerSuffix = ".rg";
-
-bool isPlainName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-';
-    });
-}
 
 // The layer a file holds when its name is exactly the one saveLayer gives it ("07.rg", "123.rg").
 std::optional<int> layerOfFileName(std::string_view name) {
@@ -46,7 +40,7 @@ void dropLineEnds(std::string& text) {
 
 std::optional<MapFolder> MapFolder::open(const std::string& root, const std::string& mapName, int width,
                                          int depth, std::string& error) {
-    if (!isPlainName(mapName)) {
+    if (!path_name::isPathName(mapName)) {
         error = "map name <" + mapName + "> may hold only letters, digits, \"_\" and \"-\"";
         return std::nullopt;
     }

@@ -1,12 +1,11 @@
 #include "web_flow.h"
 
-#include <regex>
-
 #include "base64.h"
 #include "card_list_reader.h"
 #include "console_output.h"
 #include "control_characters.h"
 #include "logger.h"
+#include "path_name.h"
 #include "web.h"
 #include "web_flow_view.h"
 #include "web_reply.h"
@@ -22,11 +21,6 @@ constexpr const char* kDefaultSkin = "anime01";
 WebEndpoint withOwnCancellation(WebEndpoint endpoint) {
     endpoint.cancellation = std::make_shared<WebCancellation>();
     return endpoint;
-}
-
-bool isUsableSkinName(const std::string& name) {
-    static const std::regex pattern("[A-Za-z0-9_-]+");
-    return std::regex_match(name, pattern);
 }
 
 void wipe(std::string& secret) {
@@ -138,7 +132,7 @@ void WebFlow::finishSignIn(const std::string& name, const std::string& cookieTex
         const std::size_t comma = rest.find(',');
         const std::string skin(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        if (!isUsableSkinName(skin)) {
+        if (!path_name::isPathName(skin)) {
             BW_LOG(log, "a skin name that is no plain name is dropped", logger::kWarning);
             continue;
         }

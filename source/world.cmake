@@ -14,6 +14,7 @@ set(BRACKWATER_WORLD_SOURCES
   latency_ring.cpp
   logger.cpp
   map_folder.cpp
+  path_name.cpp
   number_list.cpp
   resource_tables.cpp
   separated_list.cpp
