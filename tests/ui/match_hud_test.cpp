@@ -246,7 +246,8 @@ TEST_F(MatchHudTest, TheSkillEditorEquipsTheChosenCardForTheEditorUserOnly) {
     view.editorUser = true;
     interface->toggleSkillEditor();
     const auto clickText = [this](const std::string& text) {
-        const TextRun* run = frame().findText(text);
+        const GuiFrame shown = frame();
+        const TextRun* run = shown.findText(text);
         ASSERT_NE(run, nullptr) << text;
         click(run->rect.centre());
     };
@@ -254,7 +255,8 @@ TEST_F(MatchHudTest, TheSkillEditorEquipsTheChosenCardForTheEditorUserOnly) {
     EXPECT_EQ(view.equips, (std::vector<std::array<int, 5>>{{1, 0, 0, 0, 0}}));
 
     // Colour 3 has no text: its button is the fourth of the first row.
-    const SeenWindow* editor = frame().findWindow("##match.skilleditor");
+    const GuiFrame withEditor = frame();
+    const SeenWindow* editor = withEditor.findWindow("##match.skilleditor");
     ASSERT_NE(editor, nullptr);
     click({editor->rect.min.x + 12 + 3 * 36 + 16, editor->rect.min.y + 12 + 16});
     clickText("16");
@@ -333,7 +335,8 @@ TEST_F(MatchHudTest, TheResultShowsItsTextPictureAndFadeAndItsButtonLeaves) {
 
     std::vector<int> actions;
     interface->setWebActionHandler([&actions](int action) { actions.push_back(action); });
-    const TextRun* button = frame().findText("Surprising!");
+    const GuiFrame result = frame();
+    const TextRun* button = result.findText("Surprising!");
     ASSERT_NE(button, nullptr);
     click(button->rect.centre());
     EXPECT_EQ(actions, (std::vector<int>{4}));

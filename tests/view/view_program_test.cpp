@@ -116,7 +116,8 @@ TEST_F(ViewTest, WithoutResourceTablesTheProgramStopsWithTheReason) {
 TEST_F(ViewTest, WithoutTheGuiBackEndTheProgramStopsWithTheReason) {
     // The GUI back end needs a running engine; here none was started.
     engine::DataFolder::setRoot(BRACKWATER_DATA_DIR);
-    AppWorldLogic logic(Settings{}, [this] { return now; });
+    const Settings settings;
+    AppWorldLogic logic(settings, [this] { return now; });
     ::testing::internal::CaptureStdout();
     const int started = logic.init();
     const std::string output = ::testing::internal::GetCapturedStdout();
