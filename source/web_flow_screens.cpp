@@ -235,7 +235,9 @@ void WebFlowScreens::drawFriendList(float width, float height) {
     ImGui::SetCursorPos({0.0f, 0.0f});
     ImGui::BeginChild("##friends.rows", {width, height}, false, ImGuiWindowFlags_NoBackground);
     float y = gap;
-    for (const auto& [name, entry] : friends.getFriends()) {
+    for (const auto& [friendName, entry] : friends.getFriends()) {
+        // The buttons' callbacks capture a copy of this name; clang refuses to capture a binding.
+        const std::string& name = friendName;
         float x = gap;
         if (entry.isRequest) {
             const float boxWidth = width - 2.0f * yesWidth - ui.scaled(16);
