@@ -13,7 +13,7 @@
 
 namespace {
 
-struct LayerSpec {
+struct LayerDefaults {
     const char* name;
     const char* suffix;
     int startFrame;
@@ -24,7 +24,7 @@ struct LayerSpec {
 };
 
 // The run clip's rate is the float just above 28.
-const std::array<LayerSpec, AnimationRecord::kLayerCount> kLayers{{
+const std::array<LayerDefaults, AnimationRecord::kLayerCount> kLayers{{
     {"IDLE", "_idle.anim", 0, -1, 20.0f, false, 1.0f},
     {"RUN", "_run.anim", 0, -1, std::nextafter(28.0f, 29.0f), false, 0.0f},
     {"JUMP", "_jump.anim", 10, 32, 30.0f, false, 0.0f},
@@ -99,15 +99,15 @@ CharacterAnimator::CharacterAnimator(Game& game, bridge& map, SceneSounds& sound
 void CharacterAnimator::createRecord(const std::string& entityName, const std::string& model) {
     AnimationRecord record;
     for (std::size_t j = 0; j < kLayers.size(); ++j) {
-        const LayerSpec& spec = kLayers[j];
+        const LayerDefaults& defaults = kLayers[j];
         AnimationLayer& layer = record.layers[j];
-        layer.startFrame = spec.startFrame;
-        layer.endFrame = spec.endFrame;
-        layer.fps = spec.fps;
-        layer.frame = static_cast<float>(spec.startFrame);
-        layer.weight = spec.weight;
-        layer.hold = spec.hold;
-        layer.file = model + spec.suffix;
+        layer.startFrame = defaults.startFrame;
+        layer.endFrame = defaults.endFrame;
+        layer.fps = defaults.fps;
+        layer.frame = static_cast<float>(defaults.startFrame);
+        layer.weight = defaults.weight;
+        layer.hold = defaults.hold;
+        layer.file = model + defaults.suffix;
     }
     animationRecords[entityName] = std::move(record);
 }
