@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "web_service_stand_in.h"
+
 std::unique_ptr<TestCertificates> WebFlowTest::certificates;
 
 void WebFlowTest::SetUpTestSuite() {
@@ -18,13 +20,8 @@ void WebFlowTest::TearDownTestSuite() {
 
 void WebFlowTest::SetUp() {
     ASSERT_NE(certificates, nullptr) << "openssl could not make the test certificates";
-    service = std::make_unique<WebServicePeer>(certificates->localhost().certificatePath,
-                                               certificates->localhost().keyPath);
-    service->withLobby([](WebServiceLobby& lobby) {
-        lobby.addUser("alice", kAlicePassword);
-        lobby.addUser("bob", kBobPassword);
-    });
-    ASSERT_TRUE(service->start());
+    service = startWebServiceStandIn(*certificates, {{"alice", kAlicePassword}, {"bob", kBobPassword}});
+    ASSERT_NE(service, nullptr);
 }
 
 void WebFlowTest::TearDown() {
@@ -34,11 +31,7 @@ void WebFlowTest::TearDown() {
 }
 
 WebEndpoint WebFlowTest::endpoint() const {
-    WebEndpoint endpoint;
-    endpoint.host = "localhost";
-    endpoint.port = service->port();
-    endpoint.caBundlePath = certificates->trustedAuthorityPath();
-    return endpoint;
+    return standInEndpoint(*service, *certificates);
 }
 
 void WebFlowTest::startFlow() {

@@ -19,6 +19,7 @@
 #include "test_certificates.h"
 #include "web_flow_screens.h"
 #include "web_service_peer.h"
+#include "web_service_stand_in.h"
 
 namespace {
 
@@ -39,16 +40,12 @@ class WebFlowScreensTest : public InterfaceTest {
     void SetUp() override {
         InterfaceTest::SetUp();
         ASSERT_NE(certificates, nullptr);
-        service = std::make_unique<WebServicePeer>(certificates->localhost().certificatePath,
-                                                   certificates->localhost().keyPath);
-        service->withLobby([](WebServiceLobby& lobby) { lobby.addUser("alice", "pass%s%nword"); });
-        ASSERT_TRUE(service->start());
-        WebEndpoint endpoint;
-        endpoint.port = service->port();
-        endpoint.caBundlePath = certificates->trustedAuthorityPath();
+        service = startWebServiceStandIn(*certificates, {{"alice", "pass%s%nword"}});
+        ASSERT_NE(service, nullptr);
         auto recording = std::make_unique<RecordingWebFlowView>();
         flowView = recording.get();
-        interface = std::make_unique<ImguiInterface>(view, std::move(recording), mailbox, endpoint);
+        interface = std::make_unique<ImguiInterface>(view, std::move(recording), mailbox,
+                                                     standInEndpoint(*service, *certificates));
         logic_.interface = interface.get();
     }
     void TearDown() override {

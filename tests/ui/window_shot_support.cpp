@@ -62,9 +62,13 @@ void InterfaceWindowTest::SetUp() {
     Desktop::setSource(nullptr);
     Desktop::setFixedMetrics({1920, 1080, {0, 0, 1920, 1040}, 96.0f});
     ASSERT_TRUE(engine::Engine::get()->startLogic(&logic_));
-    interface_ = std::make_unique<ImguiInterface>(view_);
+    interface_ = makeInterface();
     logic_.interface = interface_.get();
     frames(3);
+}
+
+std::unique_ptr<ImguiInterface> InterfaceWindowTest::makeInterface() {
+    return std::make_unique<ImguiInterface>(view_);
 }
 
 void InterfaceWindowTest::TearDown() {

@@ -51,6 +51,8 @@ class InterfaceWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // The interface under test, made once the engine runs; without a web flow unless overridden.
+    virtual std::unique_ptr<ImguiInterface> makeInterface();
 
     ImguiInterface& interface() { return *interface_; }
     void frames(int count, int elapsedMs = 16);
