@@ -1,5 +1,6 @@
 #include "engine/data_folder.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
@@ -20,8 +21,9 @@ ResolvedRecord& record() {
 }
 
 // Only a path not seen before is looked at on disk: cached resources resolve their path on
-// every use (a mesh per voxel node), and data files do not come and go during a run.
-void note(const std::string& path, bool mayExist) {
+// every use (a mesh per voxel node), and data files do not come and go during a run. True when
+// the path is new.
+bool note(const std::string& path, bool mayExist) {
     ResolvedRecord& r = record();
     const std::lock_guard guard(r.lock);
     const auto [found, inserted] = r.index.try_emplace(path, r.paths.size());
@@ -29,6 +31,7 @@ void note(const std::string& path, bool mayExist) {
         std::error_code error;
         r.paths.push_back({path, mayExist && std::filesystem::exists(path, error)});
     }
+    return inserted;
 }
 
 std::string& root() {
@@ -78,8 +81,16 @@ const std::string& DataFolder::getRoot() {
 
 std::string DataFolder::resolve(std::string_view name) {
     const std::string path = pathInside(name);
-    // A refused name is noted under its own text, as missing.
-    note(path.empty() ? std::string(name) : path, !path.empty());
+    if (!path.empty()) {
+        note(path, true);
+        return path;
+    }
+    // A refused name is noted under its own text, as missing. The loaders see only the empty
+    // path, so the name is told here, once.
+    if (note(std::string(name), false)) {
+        std::printf("Data folder: \"%.*s\" lies outside \"%s\"; not read\n", static_cast<int>(name.size()),
+                    name.data(), root().c_str());
+    }
     return path;
 }
 

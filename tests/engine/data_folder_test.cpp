@@ -52,6 +52,21 @@ TEST_F(DataFolderTest, NamesThatLeaveTheFolderResolveToNothing) {
     }
 }
 
+TEST_F(DataFolderTest, ARefusedNameIsToldOnceByItsOwnText) {
+    DataFolder::setRoot("/srv/game/data");
+    DataFolder::clearResolvedPaths();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine::Image::create("../../secret/key.png")->isLoaded());
+    EXPECT_EQ(DataFolder::resolve("../../secret/key.png"), "");
+    EXPECT_EQ(DataFolder::resolve("inside.png"), "/srv/game/data/inside.png");
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string warning =
+        "Data folder: \"../../secret/key.png\" lies outside \"/srv/game/data\"; not read\n";
+    EXPECT_EQ(output.find(warning), output.rfind(warning)) << output;
+    EXPECT_NE(output.find(warning), std::string::npos) << output;
+    EXPECT_EQ(output.find("inside.png"), std::string::npos) << output;
+}
+
 TEST_F(DataFolderTest, AFileOutsideTheFolderIsMissingToTheLoaders) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() /
                                        ("brackwater_data_" + std::to_string(getpid())) / "data";
