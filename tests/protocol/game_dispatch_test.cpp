@@ -212,10 +212,13 @@ TEST(GameDispatch, VoxelChangesReachTheMapTheQueueAndTheMarkers) {
     EXPECT_THAT(fixture.view.towerMarkers, ElementsAre(BuildMarker{{4, 0, 7}, 2}, BuildMarker{{5, 0, 7}, 1}));
     EXPECT_THAT(fixture.view.coreMarkers, ElementsAre(BuildMarker{{6, 1, 7}, 2}));
 
-    // A second marker record on the cell, forced, adds a second marker; emptying it removes both,
-    // through the queue so that the removal stays behind the queued changes.
+    // A marker record resent on the cell, forced, replaces the cell's marker rather than adding a
+    // second; emptying the cell removes it, through the queue so that the removal stays behind the
+    // queued changes.
     fixture.view.calls.clear();
-    game.serverInput("b4_0_7_12004000_1*b4_0_7_00000000_1*");
+    game.serverInput("b4_0_7_12004000_1*");
+    EXPECT_THAT(fixture.view.towerMarkers, ElementsAre(BuildMarker{{5, 0, 7}, 1}, BuildMarker{{4, 0, 7}, 2}));
+    game.serverInput("b4_0_7_00000000_1*");
     EXPECT_THAT(fixture.view.calls, ElementsAre("queue 12004000 4,0,7", "queue 00000000 4,0,7"));
     EXPECT_THAT(fixture.view.towerMarkers, ElementsAre(BuildMarker{{5, 0, 7}, 1}));
     EXPECT_TRUE(fixture.map->getVoxel({4, 0, 7}, true).isEmpty());
