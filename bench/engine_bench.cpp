@@ -109,7 +109,8 @@ BENCHMARK(BM_PlainStructs)->Unit(benchmark::kMillisecond);
 
 // The editor's mouse ray: one world intersection with mask 1 over a 32 x 32 x 16 map of cubes
 // while the stars are there but disabled, beside the same ray over a world of only the canvas.
-// The ray walks every node, and the editor casts one each frame.
+// The ray passes over the disabled stars at once and opens only the subtrees whose cached box it
+// meets before its nearest hit; the editor casts one each frame.
 class EditorRayWorld {
   public:
     explicit EditorRayWorld(bool withMap) {
