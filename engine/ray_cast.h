@@ -23,7 +23,6 @@ class RayCast {
 
   private:
     void visit(Node& node);
-    void visitMembers(Node& node, const mat4& world);
     void testSurfaces(const Object& object);
     // Whether the segment meets the box before the nearest hit so far.
     bool reaches(const vec3& origin, const vec3& direction, const BoundBox& box) const;
