@@ -21,6 +21,14 @@ constexpr int kLast = ImguiMinimap::kGridSize - 1;
 // Enough for every entity of a match; more only grows the list once.
 constexpr std::size_t kExpectedMarkers = 64;
 
+bool same(const ImVec2& a, const ImVec2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool same(const ImVec4& a, const ImVec4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 }  // namespace
 
 ImguiMinimap::ImguiMinimap(InterfaceView& owner, InterfaceSizing& interfaceSizing)
@@ -102,8 +110,9 @@ void ImguiMinimap::render(const std::string& label, float x, float y, float widt
     drawMarkers(margin + x, margin + y, width, height);
 }
 
-ImguiMinimap::CellsPlacement ImguiMinimap::CellsPlacement::of(const ImDrawList& list, float left, float bottom,
-                                                               float cellWidth, float cellHeight) {
+ImguiMinimap::CellsPlacement ImguiMinimap::CellsPlacement::of(const ImDrawList& list, float left,
+                                                              float bottom, float cellWidth,
+                                                              float cellHeight) {
     CellsPlacement placement;
     placement.origin = ImGui::GetWindowPos();
     placement.left = left;
@@ -113,16 +122,18 @@ ImguiMinimap::CellsPlacement ImguiMinimap::CellsPlacement::of(const ImDrawList& 
     placement.texture = list._CmdHeader.TextureId;
     placement.flags = list.Flags;
     placement.whitePixel = list._Data->TexUvWhitePixel;
-    placement.lineTextures = list._Data->TexUvLines;
+    if (list._Data->TexUvLines != nullptr) {
+        placement.lineTexture = list._Data->TexUvLines[1];
+    }
     placement.fringeScale = list._FringeScale;
     return placement;
 }
 
 bool ImguiMinimap::CellsPlacement::operator==(const CellsPlacement& other) const {
-    return origin.x == other.origin.x && origin.y == other.origin.y && left == other.left && bottom == other.bottom &&
+    return same(origin, other.origin) && left == other.left && bottom == other.bottom &&
            cellWidth == other.cellWidth && cellHeight == other.cellHeight && texture == other.texture &&
-           flags == other.flags && whitePixel.x == other.whitePixel.x && whitePixel.y == other.whitePixel.y &&
-           lineTextures == other.lineTextures && fringeScale == other.fringeScale;
+           flags == other.flags && same(whitePixel, other.whitePixel) &&
+           same(lineTexture, other.lineTexture) && fringeScale == other.fringeScale;
 }
 
 void ImguiMinimap::drawCells(float left, float bottom, float cellWidth, float cellHeight) {

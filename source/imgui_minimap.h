@@ -49,10 +49,12 @@ class ImguiMinimap {
         ImTextureID texture = nullptr;
         ImDrawListFlags flags = 0;
         ImVec2 whitePixel;
-        const ImVec4* lineTextures = nullptr;
+        // Where the atlas keeps the one-pixel line the cell edges are drawn with.
+        ImVec4 lineTexture;
         float fringeScale = 0.0f;
 
-        static CellsPlacement of(const ImDrawList& list, float left, float bottom, float cellWidth, float cellHeight);
+        static CellsPlacement of(const ImDrawList& list, float left, float bottom, float cellWidth,
+                                 float cellHeight);
         bool operator==(const CellsPlacement& other) const;
     };
 
