@@ -155,7 +155,15 @@ class RunningMatch {
 };
 
 // The engine frame runs the world logic: View::update and View::updateInterface, then the
-// engine's own frame.
+// engine's own frame. Not inlined, so that a profiler can collect the timed frame alone
+// (valgrind --tool=callgrind --toggle-collect='*timedMatchFrame*').
+[[gnu::noinline]] void timedMatchFrame(Game& game, const std::string* datagram) {
+    if (datagram != nullptr) {
+        game.serverInput(*datagram);
+    }
+    engine::testing::stepFrame(kFrameSeconds);
+}
+
 void matchFrame(benchmark::State& state, bool withDatagram) {
     const RunningMatch match;
     if (!match.view()) {
@@ -173,11 +181,8 @@ void matchFrame(benchmark::State& state, bool withDatagram) {
     Game& game = match.view()->getGame();
     std::size_t next = 0;
     for (auto _ : state) {
-        if (withDatagram) {
-            game.serverInput(datagrams[next]);
-            next = (next + 1) % datagrams.size();
-        }
-        engine::testing::stepFrame(kFrameSeconds);
+        timedMatchFrame(game, withDatagram ? &datagrams[next] : nullptr);
+        next = (next + 1) % datagrams.size();
     }
 }
 BENCHMARK_CAPTURE(matchFrame, withFullState, true)->Unit(benchmark::kMicrosecond);

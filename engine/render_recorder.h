@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// The headless render device: it keeps every draw with the state it was made in, so tests can
-// read what the GUI back end drew.
+// The headless render device: it keeps every draw of the current frame with the state it was
+// made in, so tests can read what the GUI back end drew. A new frame drops the last one's draws
+// but keeps their storage, so a long headless run neither grows nor allocates per frame.
 class RenderRecorder : public RenderDevice {
   public:
     struct Draw {

@@ -35,6 +35,8 @@ set(BRACKWATER_CLIENT_SOURCES
   widget_kit.cpp
   imgui_chat.cpp
   imgui_minimap.cpp
+  draw_list_snapshot.cpp
+  model_file.cpp
   icon_lookup.cpp
   match_info.cpp
   help_panel.cpp

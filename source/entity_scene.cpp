@@ -15,15 +15,11 @@
 #include "entity_client.h"
 #include "entity_type.h"
 #include "game.h"
+#include "model_file.h"
 #include "path_name.h"
 #include "projectile_client.h"
 
 namespace {
-
-struct ModelFile {
-    std::string_view model;
-    const char* file;
-};
 
 constexpr std::array<ModelFile, 21> kModelFiles{{
     {"particlesNeutral", "particles_neutral.node"},
@@ -56,15 +52,6 @@ constexpr float kCharacterMarkerLift = 1.5f;
 constexpr float kShieldTurnPerMs = 0.025f;
 constexpr float kShieldPulsePerMs = 0.00045f;
 constexpr float kCreationGain = 0.15f;
-
-const char* modelFile(std::string_view model) {
-    for (const ModelFile& entry : kModelFiles) {
-        if (entry.model == model) {
-            return entry.file;
-        }
-    }
-    return nullptr;
-}
 
 // A received scale the scene can show: finite and between 0.01 and 100.
 float showableScale(float scale) {
@@ -259,9 +246,19 @@ void EntityScene::syncEntities(int ms) {
 }
 
 engine::NodePtr EntityScene::nodeFor(EntityClient& entity, const Visit& visit) {
-    if (engine::NodePtr existing = findEntityNode(visit.name)) {
-        return existing;
+    if (const auto bound = boundNodes.find(&entity);
+        bound != boundNodes.end() && bound->second.isValid() && bound->second->getName() == visit.name) {
+        return bound->second;
     }
+    engine::NodePtr node = findEntityNode(visit.name);
+    if (!node) {
+        node = makeNodeFor(entity, visit);
+    }
+    boundNodes[&entity] = node;
+    return node;
+}
+
+engine::NodePtr EntityScene::makeNodeFor(EntityClient& entity, const Visit& visit) {
     engine::NodePtr node = createEntityNode(entity);
     const std::string sound = SceneSounds::soundForEffect(entity.getModel());
     if (!sound.empty()) {
@@ -311,7 +308,7 @@ engine::NodePtr EntityScene::createEntityNode(EntityClient& entity) {
         node = assets.getNode(model + ".node", true);
         animator.createRecord(entity.getName(), model);
     } else {
-        const char* file = modelFile(model);
+        const char* file = ModelFile::find(kModelFiles, model);
         if (file == nullptr) {
             ConsoleOutput::write("NODE REFERENCE for model <" + escapeControlCharacters(model) + "> NOT FOUND\n");
             file = kNoModelFile;
@@ -418,8 +415,11 @@ void EntityScene::forgetEntity(const std::string& name, EntityClient* entity) {
         if (found->second.isValid()) {
             found->second->deleteLater();
         }
+        // Other entities of the name share the node; it stays alive until the frame ends.
+        std::erase_if(boundNodes, [&found](const auto& bound) { return bound.second == found->second; });
         entityNodes.erase(found);
     }
+    boundNodes.erase(entity);
     animator.eraseRecord(name);
     if (entity == localEntity) {
         localEntity = nullptr;
@@ -446,6 +446,7 @@ void EntityScene::clearMatch() {
         animator.eraseRecord(name);
     }
     entityNodes.clear();
+    boundNodes.clear();
     sounds.clear();
     if (listener.isValid()) {
         listener->deleteLater();

@@ -63,6 +63,7 @@ class EntityScene {
     void stepShieldAnimation(int ms);
     // The entity's live node, made on its first frame.
     engine::NodePtr nodeFor(EntityClient& entity, const Visit& visit);
+    engine::NodePtr makeNodeFor(EntityClient& entity, const Visit& visit);
     void bindLocalPlayer(EntityClient& entity, const engine::NodePtr& node);
     void updateShields(const Visit& visit, const engine::NodePtr& node);
     void turnNode(const Visit& visit, const engine::NodePtr& node, int ms);
@@ -80,6 +81,10 @@ class EntityScene {
     engine::MaterialPtr invisibleMaterial;
 
     std::unordered_map<std::string, engine::NodePtr> entityNodes;
+    // The node each entity was last given, so that a frame finds it without looking its name up.
+    // An entry goes when its node is forgotten; one left by an entity the game replaced is
+    // checked against the name, so memory reused by another entity never finds a stranger's node.
+    std::unordered_map<const EntityClient*, engine::NodePtr> boundNodes;
     std::unordered_map<std::string, std::vector<engine::NodePtr>> nexusShields;
     std::map<int, int> coreCounts;
     float shieldAngle = 0.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <imgui_internal.h>
+
 #include "drawing_kit.h"
 #include "imgui_window.h"
 #include "interface_sizing.h"
@@ -18,6 +20,14 @@ constexpr int kNexus = 6;
 constexpr int kLast = ImguiMinimap::kGridSize - 1;
 // Enough for every entity of a match; more only grows the list once.
 constexpr std::size_t kExpectedMarkers = 64;
+
+bool same(const ImVec2& a, const ImVec2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool same(const ImVec4& a, const ImVec4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 }  // namespace
 
@@ -52,6 +62,7 @@ void ImguiMinimap::setCell(int x, int y, int z, int kind) {
     }
     const std::lock_guard<std::mutex> guard(lock);
     cells[cellIndex(x, y, z)] = kindColor(kind);
+    ++cellsVersion;
 }
 
 void ImguiMinimap::clearCell(int x, int y, int z) {
@@ -60,6 +71,7 @@ void ImguiMinimap::clearCell(int x, int y, int z) {
     }
     const std::lock_guard<std::mutex> guard(lock);
     cells[cellIndex(x, y, z)] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ++cellsVersion;
 }
 
 int ImguiMinimap::markerPriority(const EntityMarker& marker) {
@@ -98,10 +110,50 @@ void ImguiMinimap::render(const std::string& label, float x, float y, float widt
     drawMarkers(margin + x, margin + y, width, height);
 }
 
+ImguiMinimap::CellsPlacement ImguiMinimap::CellsPlacement::of(const ImDrawList& list, float left,
+                                                              float bottom, float cellWidth,
+                                                              float cellHeight) {
+    CellsPlacement placement;
+    placement.origin = ImGui::GetWindowPos();
+    placement.left = left;
+    placement.bottom = bottom;
+    placement.cellWidth = cellWidth;
+    placement.cellHeight = cellHeight;
+    placement.texture = list._CmdHeader.TextureId;
+    placement.flags = list.Flags;
+    placement.whitePixel = list._Data->TexUvWhitePixel;
+    if (list._Data->TexUvLines != nullptr) {
+        placement.lineTexture = list._Data->TexUvLines[1];
+    }
+    placement.fringeScale = list._FringeScale;
+    return placement;
+}
+
+bool ImguiMinimap::CellsPlacement::operator==(const CellsPlacement& other) const {
+    return same(origin, other.origin) && left == other.left && bottom == other.bottom &&
+           cellWidth == other.cellWidth && cellHeight == other.cellHeight && texture == other.texture &&
+           flags == other.flags && same(whitePixel, other.whitePixel) &&
+           same(lineTexture, other.lineTexture) && fringeScale == other.fringeScale;
+}
+
 void ImguiMinimap::drawCells(float left, float bottom, float cellWidth, float cellHeight) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const CellsPlacement placement = CellsPlacement::of(list, left, bottom, cellWidth, cellHeight);
+    const std::lock_guard<std::mutex> guard(lock);
+    if (drawnCellsValid && drawnCellsVersion == cellsVersion && drawnCellsPlacement == placement) {
+        drawnCells.replay(list);
+        return;
+    }
+    drawnCells.begin(list);
+    buildCells(left, bottom, cellWidth, cellHeight);
+    drawnCellsValid = drawnCells.end(list);
+    drawnCellsVersion = cellsVersion;
+    drawnCellsPlacement = placement;
+}
+
+void ImguiMinimap::buildCells(float left, float bottom, float cellWidth, float cellHeight) {
     const ImVec4& edge = palette::colorGreyDark50;
     columnDrawn.fill(false);
-    const std::lock_guard<std::mutex> guard(lock);
     for (int layer = kLast; layer >= 0; --layer) {
         for (int i = 0; i < kGridSize; ++i) {
             for (int j = 0; j < kGridSize; ++j) {

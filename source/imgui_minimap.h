@@ -3,10 +3,12 @@
 #include <imgui.h>
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "draw_list_snapshot.h"
 #include "entity_marker.h"
 
 class InterfaceSizing;
@@ -37,10 +39,31 @@ class ImguiMinimap {
     static bool markerOrder(const EntityMarker& a, const EntityMarker& b);
 
   private:
+    // Everything the cells' geometry is made from besides the cells themselves.
+    struct CellsPlacement {
+        ImVec2 origin;
+        float left = 0.0f;
+        float bottom = 0.0f;
+        float cellWidth = 0.0f;
+        float cellHeight = 0.0f;
+        ImTextureID texture = nullptr;
+        ImDrawListFlags flags = 0;
+        ImVec2 whitePixel;
+        // Where the atlas keeps the one-pixel line the cell edges are drawn with.
+        ImVec4 lineTexture;
+        float fringeScale = 0.0f;
+
+        static CellsPlacement of(const ImDrawList& list, float left, float bottom, float cellWidth,
+                                 float cellHeight);
+        bool operator==(const CellsPlacement& other) const;
+    };
+
     static bool inGrid(int x, int y, int z);
     static std::size_t cellIndex(int x, int y, int z);
     bool filled(int x, int y, int z) const;
+    // The cells as last drawn, while neither they nor their placement changed; else anew.
     void drawCells(float left, float bottom, float cellWidth, float cellHeight);
+    void buildCells(float left, float bottom, float cellWidth, float cellHeight);
     void drawMarkers(float left, float top, float width, float height);
 
     InterfaceView& view;
@@ -48,7 +71,13 @@ class ImguiMinimap {
     InterfaceSizing& sizing;
     // [x][y][z]: x column, y layer, z row; alpha 0 is an empty cell.
     std::array<ImVec4, kGridSize * kGridSize * kGridSize> cells{};
+    // Counts every change of the cells, so the frame sees whether its kept geometry still holds.
+    std::uint64_t cellsVersion = 0;
     std::array<bool, kGridSize * kGridSize> columnDrawn{};
+    DrawListSnapshot drawnCells;
+    bool drawnCellsValid = false;
+    std::uint64_t drawnCellsVersion = 0;
+    CellsPlacement drawnCellsPlacement;
     // The markers in drawing order, sorted here since the view's list is its own.
     std::vector<const EntityMarker*> markerOrderList;
 };

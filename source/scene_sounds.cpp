@@ -3,14 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "model_file.h"
+
 namespace {
 
-struct EffectSound {
-    std::string_view model;
-    const char* file;
-};
-
-constexpr std::array<EffectSound, 18> kEffectSounds{{
+constexpr std::array<ModelFile, 18> kEffectSounds{{
     {"particlesNeutral", "auto.wav"},
     {"particlesNeutralHit", "auto_hit.wav"},
     {"particlesBlackHit", "auto_hit.wav"},
@@ -36,12 +33,8 @@ const std::string kFootstepsSuffix = "_RUN";
 }  // namespace
 
 std::string SceneSounds::soundForEffect(std::string_view model) {
-    for (const EffectSound& entry : kEffectSounds) {
-        if (entry.model == model) {
-            return entry.file;
-        }
-    }
-    return {};
+    const char* file = ModelFile::find(kEffectSounds, model);
+    return file != nullptr ? file : std::string();
 }
 
 engine::SoundSourcePtr SceneSounds::find(const std::string& key) const {

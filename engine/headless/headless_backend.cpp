@@ -7,6 +7,8 @@
 #include "engine/engine_options.h"
 #include "engine/input_feed.h"
 #include "engine/object.h"
+#include "engine/render.h"
+#include "engine/render_recorder.h"
 #include "engine/scene_changes.h"
 #include "engine/sound_voice.h"
 #include "engine/window_manager.h"
@@ -57,6 +59,8 @@ void HeadlessBackend::pumpEvents() {
 
 void HeadlessBackend::renderScene() {
     ++renderedFrames_;
+    // The recorder holds one frame's draws, as a screen shows one frame.
+    Render::getRecorder().clear();
     // Only structure changes (nodes made, deleted, re-parented, enabled, meshes set) change what
     // would be drawn, so the count is kept until the next one.
     const uint64_t structure = SceneChanges::structureStamp();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/event_connections.h"
 #include "engine/object.h"
+#include "engine/render.h"
 #include "engine/testing.h"
 #include "engine/world.h"
 #include "random_scene_support.h"
@@ -37,6 +39,25 @@ TEST_F(HeadlessFrameTest, DrawnSurfacesFollowEveryChangeOfTheScene) {
         last = expected;
     }
     EXPECT_GT(changedCounts, 50);
+}
+
+// A long headless run must not keep every frame's draws: the recorder holds the last frame's.
+TEST_F(HeadlessFrameTest, RecordedDrawsAreThoseOfTheLastFrame) {
+    ASSERT_TRUE(engine::testing::startHeadless(fixtureData()));
+    engine::EventConnections connections;
+    int frame = 0;
+    engine::Render::getEventEndScreen().connect(connections, [&frame] {
+        ++frame;
+        for (int draw = 0; draw < frame; ++draw) {
+            engine::Render::draw(engine::RenderDraw{nullptr, 0, frame, draw, draw + 1, 1});
+        }
+    });
+    engine::testing::stepFrames(3);
+    const auto& draws = engine::testing::recordedDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    for (const auto& draw : draws) {
+        EXPECT_EQ(draw.call.baseVertex, 3);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "imgui_minimap.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,47 @@ TEST_F(ImguiMinimapTest, CornerColumnsAlsoGetTheirDiagonal) {
         ASSERT_EQ(seen.size(), 5u) << c.i << "," << c.j;
         EXPECT_TRUE(sameBox(seen[4], diagonal)) << c.i << "," << c.j << ": " << describe(seen);
     }
+}
+
+// The window's geometry as the GUI built it in the last frame.
+struct WindowGeometry {
+    std::vector<ImDrawVert> vertices;
+    std::vector<ImDrawIdx> indices;
+};
+WindowGeometry geometryOf(const char* window) {
+    const ImGuiWindow* found = ImGui::FindWindowByName(window);
+    if (found == nullptr) {
+        return {};
+    }
+    const ImDrawList& list = *found->DrawList;
+    return {{list.VtxBuffer.begin(), list.VtxBuffer.end()}, {list.IdxBuffer.begin(), list.IdxBuffer.end()}};
+}
+bool sameGeometry(const WindowGeometry& a, const WindowGeometry& b) {
+    return a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(ImDrawVert)) == 0;
+}
+
+// Cells that did not change are not built again: the frame must still come out exactly as built,
+// and a change must show in the next frame.
+TEST_F(ImguiMinimapTest, UnchangedCellsComeOutAsBuiltAndAChangeShowsAtOnce) {
+    match();
+    interface->setMinimapCell(3, 0, 4, 2);
+    interface->setMinimapCell(0, 1, 0, 2);
+    shown = frame();
+    const WindowGeometry built = geometryOf(kWindow);
+    ASSERT_FALSE(built.vertices.empty());
+    for (int again = 0; again < 2; ++again) {
+        shown = frame();
+        EXPECT_TRUE(sameGeometry(geometryOf(kWindow), built)) << again;
+    }
+    expectBoxes(quadsOf(kWindow, palette::minimapColor2), {cellRect(0, 0), cellRect(3, 4)});
+
+    interface->setMinimapCell(10, 0, 10, 2);
+    shown = frame();
+    expectBoxes(quadsOf(kWindow, palette::minimapColor2), {cellRect(0, 0), cellRect(3, 4), cellRect(10, 10)});
+    interface->clearMinimapCell(3, 0, 4);
+    shown = frame();
+    expectBoxes(quadsOf(kWindow, palette::minimapColor2), {cellRect(0, 0), cellRect(10, 10)});
 }
 
 TEST(ImguiMinimapOrder, CharactersComeLastSoTheyAreDrawnOnTop) {

@@ -282,6 +282,31 @@ TEST_F(EntitySceneTest, RespawnedEffectKeepsItsNodeAndStartsAgainAtTheNewPlace) 
     }
 }
 
+// The game deletes a replaced shot without the scene seeing it go; new shots, which may live in
+// its memory, must each get a node of their own.
+TEST_F(EntitySceneTest, ShotsMadeAfterAReplacedOneGetNodesOfTheirOwn) {
+    frames(2, 16, shotState("s1", 1, 1, 1, 1, "particlesRed", 1));
+    const engine::NodePtr first = nodeOf("s1");
+    ASSERT_TRUE(first);
+    world->game.serverInput("as1*" + shotState("s1", 1, 6, 2, 5, "particlesRed", 1));
+    world->frame();
+    ASSERT_EQ(nodeOf("s1"), first);
+
+    std::string shots = shotState("s1", 1, 6, 2, 5, "particlesRed", 1);
+    for (int k = 2; k < 10; ++k) {
+        shots += shotState("s" + std::to_string(k), 1, k, 1, 1, "particlesRed", 1);
+    }
+    frames(1, 16, shots);
+    for (int k = 2; k < 10; ++k) {
+        const std::string name = "s" + std::to_string(k);
+        const engine::NodePtr node = nodeOf(name);
+        ASSERT_TRUE(node) << name;
+        EXPECT_EQ(node->getName(), name);
+        EXPECT_FALSE(node == first) << name;
+    }
+    EXPECT_EQ(first->getWorldPosition(), engine::vec3(6.0f, 5.0f, 3.0f));
+}
+
 TEST_F(EntitySceneTest, MarkersDescribeTheShownCharactersTowersCoresAndNexus) {
     const engine::PlayerSpectatorPtr camera = engine::PlayerSpectator::create();
     camera->setWorldPosition(engine::vec3(0.0f, -10.0f, 30.0f));
