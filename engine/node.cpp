@@ -21,6 +21,8 @@ constexpr std::array<const char*, Node::NUM_TYPES> kTypeNames = {
 
 Node::Node(TYPE type) : type_(type) {
     ENGINE_ASSERT_MAIN_THREAD();
+    static uint64_t made = 0;
+    serial_ = ++made;
 }
 
 Node::~Node() = default;

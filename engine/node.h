@@ -94,6 +94,10 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     const Node* parentNode() const { return parent_; }
     // Grows whenever the local transform or the parent changes (SceneChanges' move stamp).
     uint64_t getLocalStamp() const { return localStamp_; }
+    // Grows with every node made: an order of nodes that does not depend on how the world
+    // stores them, so what is drawn in the order it was gathered comes out the same however
+    // it was gathered.
+    uint64_t getSerial() const { return serial_; }
     int getNumChildren() const { return static_cast<int>(children_.size()); }
     // Out of range: an empty handle.
     NodePtr getChild(int index) const;
@@ -157,6 +161,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     void markSubtreeDeleted();
 
     TYPE type_;
+    uint64_t serial_;
     std::string name_;
     bool enabled_ = true;
     uint64_t enableChanges_ = 0;

@@ -109,6 +109,7 @@ void SceneCollector::rebuild(SceneRenderer& scene) {
             gather(scene, static_cast<Object&>(*node), changed);
         }
     }
+    orderFrameSurfaces(0);
     PhaseClock uploads;
     finishBatches(changed, scene.shortcuts().hideCoveredSides, false);
     scene.phases().prepare += uploads.lap();
@@ -132,6 +133,7 @@ void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges
         }
     }
     std::erase_if(frameSurfaces_, [&](const FrameSurface& item) { return roots.contains(item.root); });
+    const size_t keptFrameSurfaces = frameSurfaces_.size();
     std::unordered_set<const Node*> gathered;
     for (const SceneChanges::TouchedRoot& root : touched) {
         const std::shared_ptr<Node> node = root.node.lock();
@@ -146,6 +148,7 @@ void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges
             }
         });
     }
+    orderFrameSurfaces(keptFrameSurfaces);
     std::erase_if(index_, [](const auto& item) { return item.second->empty(); });
     bool boxGone = false;
     for (auto batch = batches_.begin(); batch != batches_.end();) {
@@ -167,7 +170,7 @@ void SceneCollector::gather(SceneRenderer& scene, Object& object, ChangedBatches
         keepSurfaces(scene, object, changed);
         return;
     }
-    frameSurfaces_.push_back({&object, -1, InstanceRecord::of(object).root});
+    frameSurfaces_.push_back({&object, -1, InstanceRecord::of(object).root, object.getSerial()});
 }
 
 void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
@@ -184,7 +187,7 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedB
             continue;
         }
         if (look.look->transparent) {
-            frameSurfaces_.push_back({&object, s, record.root});
+            frameSurfaces_.push_back({&object, s, record.root, object.getSerial()});
             continue;
         }
         const BatchKey key{gpuMesh, s, &look, linearDeterminant(record.matrix) < 0.0f};
@@ -244,6 +247,12 @@ void SceneCollector::shareBoxGrids() {
             batch->setGrid(grid);
         }
     }
+}
+
+void SceneCollector::orderFrameSurfaces(size_t firstNew) {
+    const auto middle = frameSurfaces_.begin() + static_cast<std::ptrdiff_t>(firstNew);
+    std::sort(middle, frameSurfaces_.end());
+    std::inplace_merge(frameSurfaces_.begin(), middle, frameSurfaces_.end());
 }
 
 void SceneCollector::addFrameSurface(SceneRenderer& scene, const FrameSurface& item) {

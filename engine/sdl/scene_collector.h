@@ -54,11 +54,17 @@ class SceneCollector {
         std::weak_ptr<const Material> material;
         std::optional<SurfaceLook> look;  // empty: draws nothing
     };
-    // An object drawn anew each frame: the whole of it, or one surface (from 0).
+    // An object drawn anew each frame: the whole of it, or one surface (from 0). They are
+    // kept in the order the objects were made: what blends without sorting (particles) then
+    // blends alike whether the list was gathered at once or followed change by change.
     struct FrameSurface {
         Object* object;
         int surface;
         const Node* root;
+        uint64_t serial;
+        bool operator<(const FrameSurface& other) const {
+            return serial != other.serial ? serial < other.serial : surface < other.surface;
+        }
     };
     struct BatchKey {
         const GpuMesh* mesh;
@@ -82,6 +88,8 @@ class SceneCollector {
     void finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone);
     void shareBoxGrids();
 
+    // Puts the frame surfaces gathered from `firstNew` on in their places.
+    void orderFrameSurfaces(size_t firstNew);
     void addFrameSurface(SceneRenderer& scene, const FrameSurface& item);
     void addObject(SceneRenderer& scene, Object& object);
     void addMeshSurface(SceneRenderer& scene, Object& object, const GpuMesh& mesh, int surface, Use use);

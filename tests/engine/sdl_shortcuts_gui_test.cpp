@@ -11,6 +11,7 @@
 #include "engine/mesh.h"
 #include "engine/node_dummy.h"
 #include "engine/object_mesh_static.h"
+#include "engine/object_particles.h"
 #include "engine/player_spectator.h"
 #include "engine/world.h"
 #include "sdl_window_support.h"
@@ -288,6 +289,34 @@ TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
         {"a cube is put back", [&] { added.push_back(object(box(1.0f), plain({0.2f, 0.9f, 0.9f, 1}), {0, -1, 0})); }},
     };
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches, &RenderShortcuts::hideCoveredSides});
+}
+
+TEST_F(SdlShortcutsTest, ParticlesBlendInOneOrderWhetherGatheredAtOnceOrChangeByChange) {
+    // Two clouds of large, still particles over one another: the one drawn last shows on top.
+    auto cloud = [](const vec4& colour) {
+        const ObjectParticlesPtr effect = ObjectParticles::create();
+        ObjectParticles::Settings settings;
+        settings.spawnRate = 200.0f;
+        settings.life = 100.0f;
+        settings.size = 1.5f;
+        settings.speed = 0.0f;
+        settings.color = colour;
+        effect->setSettings(settings);
+        return effect;
+    };
+    const ObjectParticlesPtr red = cloud({1, 0.1f, 0.1f, 0.9f});
+    const ObjectParticlesPtr blue = cloud({0.1f, 0.2f, 1, 0.9f});
+    ObjectParticles::updateAll(0.1f);
+    look({0, -6, 0}, {0, 0, 0});
+    draw(allShortcuts());
+    draw(allShortcuts());
+    // The red cloud is gathered again (its tree changed), after the blue one.
+    const NodeDummyPtr holder = NodeDummy::create();
+    red->setParent(holder);
+    const Picture kept = draw(allShortcuts());
+    const Picture gathered = draw(without(&RenderShortcuts::keepBatches));
+    EXPECT_GT(drawnPixels(kept), 500);
+    EXPECT_LE(differingPixels(kept, gathered), kDifferingPixels);
 }
 
 }  // namespace
