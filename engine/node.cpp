@@ -198,9 +198,8 @@ void Node::setWorldParent(const NodePtr& parent) {
 }
 
 void Node::attachTo(Node* parent, bool listed) {
-    // This node stops being a root and joins the parent's tree.
-    SceneChanges::noteStructureOfRoot(*this);
-    SceneChanges::noteStructure(*parent);
+    // The subtree joins the parent's tree.
+    SceneChanges::noteStructure(*this);
     parent_ = parent;
     listedInParent_ = listed;
     if (listed) {
@@ -211,9 +210,8 @@ void Node::attachTo(Node* parent, bool listed) {
 
 void Node::detach() {
     if (parent_ != nullptr) {
-        // The old tree loses this node, which becomes a root of its own.
-        SceneChanges::noteStructure(*parent_);
-        SceneChanges::noteStructureOfRoot(*this);
+        // The subtree leaves the old tree and becomes a tree of its own.
+        SceneChanges::noteStructure(*this);
         NodeBounds::noteChanged(*this, false);
     }
     if (parent_ != nullptr && listedInParent_) {

@@ -31,34 +31,85 @@ InstanceBatch::InstanceBatch(std::shared_ptr<const Mesh> source, const GpuMesh& 
       surface_(surface),
       look_(look) {}
 
-void InstanceBatch::anchor() {
-    anchor_ = records_.empty() ? nullptr : records_.front().root;
-    for (const InstanceRecord& record : records_) {
-        if (record.root != anchor_) {
-            anchor_ = nullptr;
-            break;
-        }
+size_t InstanceBatch::add(InstanceRecord record) {
+    if (records_.empty()) {
+        anchorAt(record.root);
+    } else if (anchor_ != nullptr && record.root != anchor_) {
+        anchorAt(nullptr);
     }
-    anchorInverse_ = anchor_ != nullptr ? anchor_->getWorldTransform().inverseAffine() : mat4();
     if (anchor_ != nullptr) {
-        for (InstanceRecord& record : records_) {
-            record.matrix = anchorInverse_ * record.matrix;
+        record.matrix = anchorWorld().inverseAffine() * record.matrix;
+    }
+    record.cell.reset();
+    record.openSides = 0x3f;
+    if (grid_ != nullptr && !needsGrid()) {
+        record.cell = grid_->cellOf(record.matrix);
+        if (record.cell.has_value()) {
+            grid_->occupy(*record.cell);
         }
     }
+    records_.push_back(record);
+    changed_ = true;
+    return records_.size() - 1;
 }
 
-bool InstanceBatch::dropUnder(const std::unordered_set<const Node*>& roots) {
-    return std::erase_if(records_, [&](const InstanceRecord& record) { return roots.contains(record.root); }) > 0;
-}
-
-void InstanceBatch::reanchor() {
-    for (InstanceRecord& record : records_) {
-        record.matrix = record.object->getWorldTransform();
-        record.takeStamps(true);
-        record.cell.reset();
-        record.openSides = 0x3f;
+const Node* InstanceBatch::remove(size_t slot) {
+    if (records_[slot].cell.has_value() && grid_ != nullptr) {
+        grid_->vacate(*records_[slot].cell);
     }
-    anchor();
+    const Node* moved = nullptr;
+    if (slot + 1 != records_.size()) {
+        records_[slot] = records_.back();
+        moved = records_[slot].object;
+    }
+    records_.pop_back();
+    changed_ = true;
+    if (records_.empty()) {
+        // A grid is in the frame of an anchor that may be gone.
+        grid_.reset();
+    }
+    return moved;
+}
+
+void InstanceBatch::anchorIfOneRoot() {
+    if (anchor_ != nullptr || records_.empty()) {
+        return;
+    }
+    const Node* root = records_.front().root;
+    if (std::all_of(records_.begin(), records_.end(),
+                    [root](const InstanceRecord& record) { return record.root == root; })) {
+        anchorAt(root);
+    }
+}
+
+void InstanceBatch::anchorAt(const Node* root) {
+    if (records_.empty()) {
+        // The old anchor may be gone with the instances.
+        anchor_ = root;
+        return;
+    }
+    // The matrices go through the world: out of the old anchor's frame, into the new one's.
+    const mat4 fromOld = anchorWorld();
+    anchor_ = root;
+    const mat4 toNew = anchorWorld().inverseAffine();
+    for (InstanceRecord& record : records_) {
+        record.matrix = toNew * (fromOld * record.matrix);
+    }
+}
+
+void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
+    for (InstanceRecord& record : records_) {
+        if (record.cell.has_value() && grid_ != nullptr) {
+            grid_->vacate(*record.cell);
+        }
+        record.cell = grid != nullptr ? grid->cellOf(record.matrix) : std::nullopt;
+        if (record.cell.has_value()) {
+            grid->occupy(*record.cell);
+        }
+    }
+    grid_ = std::move(grid);
+    gridAnchor_ = anchor_;
+    changed_ = true;
 }
 
 mat4 InstanceBatch::anchorWorld() const {
@@ -73,9 +124,14 @@ void InstanceBatch::upload(bool bySides) {
     bySides_ = bySides && grid_ != nullptr && shape().isBox;
     mirrored_ = false;
     instances_.clear();
+    changed_ = false;
+    if (bySides_) {
+        gridRevision_ = grid_->revision();
+    }
     std::vector<const InstanceRecord*> whole;
-    for (const InstanceRecord& record : records_) {
+    for (InstanceRecord& record : records_) {
         mirrored_ = mirrored_ || linearDeterminant(record.matrix) < 0.0f;
+        record.openSides = bySides_ && record.cell.has_value() ? grid_->openSides(*record.cell) : 0x3f;
         if (!bySides_ || !record.cell.has_value()) {
             whole.push_back(&record);
         }
@@ -138,6 +194,8 @@ bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
         return true;
     }
     bool moved = false;
+    // Relative to where the anchor is now: it may have moved since the batch was anchored.
+    const mat4 toAnchor = anchored ? anchorWorld().inverseAffine() : mat4();
     for (InstanceRecord& record : records_) {
         if (!record.takeStamps(!anchored)) {
             continue;
@@ -147,7 +205,7 @@ bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
         }
         const mat4& world = record.object->getWorldTransform();
         const bool wasMirrored = linearDeterminant(record.matrix) < 0.0f;
-        record.matrix = anchored ? anchorInverse_ * world : world;
+        record.matrix = toAnchor * world;
         if ((linearDeterminant(record.matrix) < 0.0f) != wasMirrored) {
             return false;
         }

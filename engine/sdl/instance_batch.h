@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/mat4.h"
@@ -50,29 +49,37 @@ struct BatchView {
 // instance matrices on the GPU. Instances that share one root are stored relative to it, so
 // when only the root moves the batch costs one matrix a frame. A box surface draws each side
 // only for the instances whose side is open, and only as far as the side faces the camera.
+// Instances come and go one by one, each filling or emptying its cell of the box grid.
 class InstanceBatch {
   public:
     InstanceBatch(std::shared_ptr<const Mesh> source, const GpuMesh& mesh, int surface, const SurfaceLook& look);
     InstanceBatch(const InstanceBatch&) = delete;
     InstanceBatch& operator=(const InstanceBatch&) = delete;
 
-    void add(const InstanceRecord& record) { records_.push_back(record); }
-    // Drops the instances whose root is one of `roots`; true when there were any.
-    bool dropUnder(const std::unordered_set<const Node*>& roots);
+    // The instance of `record.object` (which the batch does not hold yet), its matrix in the
+    // world; returns its slot. The first instance anchors the batch at its root; one of
+    // another root ends the anchor.
+    size_t add(InstanceRecord record);
+    // Takes out the instance in `slot`. The last one moves into its place: returns that one's
+    // object, or null when none moved.
+    const Node* remove(size_t slot);
+    // Anchors the batch again once what is left shares one root (the stray instances went),
+    // so that a move of the root costs one matrix again. Every instance's root must live.
+    void anchorIfOneRoot();
     bool empty() const { return records_.empty(); }
-    // Finds the common root of the instances, if there is one, and makes the matrices
-    // relative to it.
-    void anchor();
-    // The same after instances came or went: the matrices are taken from the world again.
-    void reanchor();
     const Node* anchorNode() const { return anchor_; }
     const GpuMesh& mesh() const { return mesh_; }
     const SurfaceLook& look() const { return look_; }
     const SurfaceShape& shape() const { return mesh_.surfaces()[static_cast<size_t>(surface_)]; }
-    std::vector<InstanceRecord>& records() { return records_; }
-    // The grid the instances' cells and open sides (set in the records) refer to.
-    void setGrid(std::shared_ptr<const BoxGrid> grid) { grid_ = std::move(grid); }
+    // A matrix of the instances' space, for a new grid.
+    const mat4& firstMatrix() const { return records_.front().matrix; }
 
+    // The grid for the instances' cells: none yet, or one for another anchor.
+    bool needsGrid() const { return grid_ == nullptr || gridAnchor_ != anchor_; }
+    // Moves the instances' cells onto `grid` (empty: off every grid).
+    void setGrid(std::shared_ptr<BoxGrid> grid);
+    // Instances came or went, here or on the grid, since the last upload.
+    bool needsUpload() const { return changed_ || (grid_ != nullptr && grid_->revision() != gridRevision_); }
     // Lays out and uploads the instances: whole ones in chunks for culling, then per side the
     // instances whose side is open, ordered so the ones facing the camera come first.
     void upload(bool bySides);
@@ -98,6 +105,8 @@ class InstanceBatch {
     };
 
     mat4 anchorWorld() const;
+    // Anchors the batch at `root`, or (null) keeps the matrices in the world.
+    void anchorAt(const Node* root);
     // Appends the instances and returns them in chunks.
     std::vector<Chunk> addChunks(const std::vector<const InstanceRecord*>& records);
     // Draws the instances of the chunks in view, up to `limit` instances from the first chunk.
@@ -112,8 +121,10 @@ class InstanceBatch {
     const SurfaceLook& look_;
     std::vector<InstanceRecord> records_;
     const Node* anchor_ = nullptr;
-    mat4 anchorInverse_;
-    std::shared_ptr<const BoxGrid> grid_;
+    std::shared_ptr<BoxGrid> grid_;
+    const Node* gridAnchor_ = nullptr;
+    uint64_t gridRevision_ = 0;
+    bool changed_ = true;
     bool mirrored_ = false;
     std::vector<Chunk> chunks_;
     std::array<SideList, 6> sides_;

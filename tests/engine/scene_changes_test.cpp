@@ -29,7 +29,7 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     auto now = [] { return Counts{SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
     auto structureChanged = [] {
         bool overflowed = false;
-        return !SceneChanges::takeTouchedRoots(overflowed).empty() || overflowed;
+        return !SceneChanges::takeTouchedNodes(overflowed).empty() || overflowed;
     };
     struct Case {
         const char* what;
@@ -78,51 +78,52 @@ TEST(SceneChangesTest, AMoveGivesTheNodeAStampLargerThanAnyBefore) {
 
 namespace {
 
-std::vector<const engine::Node*> touchedRoots() {
+std::vector<const engine::Node*> touchedNodes() {
     bool overflowed = false;
-    std::vector<const engine::Node*> roots;
-    for (const auto& root : SceneChanges::takeTouchedRoots(overflowed)) {
-        roots.push_back(root.address);
+    std::vector<const engine::Node*> nodes;
+    for (const auto& node : SceneChanges::takeTouchedNodes(overflowed)) {
+        nodes.push_back(node.address);
     }
     EXPECT_FALSE(overflowed);
-    return roots;
+    return nodes;
 }
 
-// A renderer gathers again only the trees of the roots a structure change touched.
-TEST(SceneChangesTest, StructureChangesNameTheRootsWhoseTreesChanged) {
+// A renderer gathers again only the subtrees a structure change touched, not their whole trees.
+TEST(SceneChangesTest, StructureChangesNameTheSubtreesThatChanged) {
     const engine::NodeDummyPtr first = engine::NodeDummy::create();
     const engine::NodeDummyPtr second = engine::NodeDummy::create();
     const engine::NodeDummyPtr child = engine::NodeDummy::create();
     child->setParent(first);
     const engine::NodeDummyPtr grandchild = engine::NodeDummy::create();
     grandchild->setParent(child);
-    touchedRoots();
+    touchedNodes();
 
     grandchild->setEnabled(false);
-    EXPECT_EQ(touchedRoots(), std::vector<const engine::Node*>{first.get()});
-    // Moving a subtree touches the tree it leaves, the subtree as a root of its own for a
-    // moment, and the tree it joins.
+    EXPECT_EQ(touchedNodes(), std::vector<const engine::Node*>{grandchild.get()});
+    // Moving a subtree touches it alone: neither tree it leaves or joins changes elsewhere.
     child->setParent(second);
-    const auto moved = touchedRoots();
-    for (const engine::Node* root : {first.get(), child.get(), second.get()}) {
-        EXPECT_NE(std::find(moved.begin(), moved.end(), root), moved.end());
-    }
-    const engine::Node* gone = child.get();
+    const auto moved = touchedNodes();
+    EXPECT_FALSE(moved.empty());
+    EXPECT_TRUE(std::all_of(moved.begin(), moved.end(), [&](const engine::Node* node) { return node == child.get(); }));
+    // Each deleted node is named, as its address is all that is left of it.
+    const std::vector<const engine::Node*> gone = {child.get(), grandchild.get()};
     child->deleteLater();
     engine::World::updateDeletions();
-    const auto deleted = touchedRoots();
-    EXPECT_NE(std::find(deleted.begin(), deleted.end(), second.get()), deleted.end());
-    EXPECT_NE(std::find(deleted.begin(), deleted.end(), gone), deleted.end());
+    const auto deleted = touchedNodes();
+    for (const engine::Node* node : gone) {
+        EXPECT_NE(std::find(deleted.begin(), deleted.end(), node), deleted.end());
+    }
+    EXPECT_EQ(std::find(deleted.begin(), deleted.end(), second.get()), deleted.end());
 
     // Too many to keep: the list is dropped and says so.
     for (int i = 0; i < 5000; ++i) {
         engine::NodeDummy::create();
     }
     bool overflowed = false;
-    EXPECT_TRUE(SceneChanges::takeTouchedRoots(overflowed).empty());
+    EXPECT_TRUE(SceneChanges::takeTouchedNodes(overflowed).empty());
     EXPECT_TRUE(overflowed);
     engine::World::clear();
-    SceneChanges::takeTouchedRoots(overflowed);
+    SceneChanges::takeTouchedNodes(overflowed);
 }
 
 }  // namespace

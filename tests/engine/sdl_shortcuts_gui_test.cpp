@@ -277,6 +277,30 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
 }
 
+TEST_F(SdlShortcutsTest, AChildMovingAfterItsParentMovedIsDrawnWhereItIs) {
+    // Spheres, not boxes: a kept batch of boxes on a grid is built anew when one of them moves.
+    const NodeDummyPtr parent = NodeDummy::create();
+    const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
+    std::vector<ObjectMeshStaticPtr> spheres;
+    for (int i = 0; i < 3; ++i) {
+        spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
+        spheres.back()->setMaterial(green, 0);
+        spheres.back()->setWorldScale(vec3(8.0f));
+        spheres.back()->setWorldPosition({static_cast<float>(i) * 2.5f - 2.5f, 0, 0});
+        spheres.back()->setParent(parent);
+    }
+    look({0, -8, 1}, {0, 0, 0});
+    const std::vector<Step> steps = {
+        // Drawn in between, so that the child moves in a batch that saw the parent move.
+        {"the parent moves, then a child", [&] {
+             parent->setWorldPosition({0.8f, 0, 0.6f});
+             draw(allShortcuts());
+             spheres[1]->setPosition({0, 0, -1.5f});
+         }},
+    };
+    expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
+}
+
 TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
     const auto cubes = block();
     cubes[13]->setMaterial(plain({1, 0, 0, 1}), 0);
@@ -287,6 +311,13 @@ TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
         {"a cube is deleted", [&] { cubes[10]->deleteLater(); }},
         {"a cube in another material is hidden", [&] { cubes[19]->setEnabled(false); }},
         {"a cube is put back", [&] { added.push_back(object(box(1.0f), plain({0.2f, 0.9f, 0.9f, 1}), {0, -1, 0})); }},
+        {"a cube is replaced in one frame", [&] {
+             cubes[22]->deleteLater();
+             added.push_back(object(cubes[0]->getMesh(), plain({0.9f, 0.2f, 0.6f, 1}), {1, 0, 1}));
+         }},
+        // Beyond the cells the grid held so far; it covers the side of the cube it touches.
+        {"a cube is added beside the block",
+         [&] { added.push_back(object(cubes[0]->getMesh(), plain({0.9f, 0.9f, 0.9f, 1}), {2, -1, 1})); }},
     };
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches, &RenderShortcuts::hideCoveredSides});
 }
