@@ -57,7 +57,7 @@ void Node::setEnabled(bool enabled) {
 
 void Node::invalidateWorld() {
     localChanged_ = true;
-    localStamp_ = SceneChanges::noteMove(parent_ == nullptr);
+    localStamp_ = SceneChanges::noteMove(*this);
     NodeBounds::noteChanged(*this, false);
 }
 

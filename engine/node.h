@@ -151,6 +151,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     friend class NodeBounds;
     friend class BoundsIndex;
     friend class RayCast;
+    friend class SceneChanges;
     static void adoptNode(const std::shared_ptr<Node>& node);
 
     void attachTo(Node* parent, bool listed);
@@ -179,6 +180,8 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     mutable uint64_t parentStampSeen_ = 0;
     mutable bool localChanged_ = true;
     uint64_t localStamp_ = 0;
+    // SceneChanges' count of looks that follows the node's last structure change.
+    uint64_t structureNotedBefore_ = 0;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
     // Ray queries' cache (NodeBounds): the subtree's box in this node's frame, an index of the

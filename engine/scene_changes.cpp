@@ -14,6 +14,7 @@ constexpr size_t kMaxTouchedNodes = 4096;
 
 void SceneChanges::noteStructure(Node& node) {
     ++structureStamp_;
+    node.structureNotedBefore_ = looks_ + 1;
     if (overflowed_) {
         return;
     }
@@ -25,7 +26,15 @@ void SceneChanges::noteStructure(Node& node) {
     touched_.push_back({&node, node.weak_from_this()});
 }
 
+uint64_t SceneChanges::noteMove(const Node& node) {
+    if (node.structureNotedBefore_ != looks_ + 1) {
+        ++(node.parentNode() == nullptr ? rootMoves_ : childMoves_);
+    }
+    return ++moveStamp_;
+}
+
 std::vector<SceneChanges::TouchedNode> SceneChanges::takeTouchedNodes(bool& overflowed) {
+    ++looks_;
     overflowed = overflowed_;
     overflowed_ = false;
     std::vector<TouchedNode> nodes;

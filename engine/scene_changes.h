@@ -31,11 +31,10 @@ class SceneChanges {
     static std::vector<TouchedNode> takeTouchedNodes(bool& overflowed);
     // Grows with every structure change, whether or not the touched nodes could be kept.
     static uint64_t structureStamp() { return structureStamp_; }
-    // Returns a stamp unique across all moves, larger than every stamp before it.
-    static uint64_t noteMove(bool root) {
-        ++(root ? rootMoves_ : childMoves_);
-        return ++moveStamp_;
-    }
+    // `node` changed its local transform; returns a stamp unique across all moves, larger than
+    // every stamp before it. A node whose subtree changed in structure since the last look is
+    // gathered again anyway, so its moves are not counted.
+    static uint64_t noteMove(const Node& node);
 
   private:
     static inline uint64_t childMoves_ = 0;
@@ -44,6 +43,8 @@ class SceneChanges {
     static inline uint64_t structureStamp_ = 0;
     static inline std::vector<TouchedNode> touched_;
     static inline bool overflowed_ = false;
+    // How many times the touched nodes were taken.
+    static inline uint64_t looks_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ constexpr int kCellLimit = 1 << 19;
 // Up to this many cells in the occupied cells' bounding box, counts in an array answer faster
 // than a hash.
 constexpr long long kDenseCells = 1 << 22;
+// Beyond this many cells changed at once, looking at every cell's neighbours is cheaper than
+// asking which are beside a change.
+constexpr size_t kLoggedChanges = 16;
 
 bool sameBasis(const mat4& a, const mat4& b) {
     float largest = 0.0f;
@@ -86,8 +89,29 @@ std::optional<size_t> BoxGrid::denseIndexOf(const Cell& cell) const {
     return static_cast<size_t>(index);
 }
 
-void BoxGrid::occupy(const Cell& cell) {
+void BoxGrid::logChange(const Cell& cell) {
     ++revision_;
+    if (changes_.size() >= kLoggedChanges) {
+        tooManyChanges_ = true;
+        changes_.clear();
+    }
+    if (!tooManyChanges_) {
+        changes_.push_back(cell);
+    }
+}
+
+const std::vector<BoxGrid::Cell>* BoxGrid::changesSince(uint64_t revision) const {
+    return !tooManyChanges_ && revision == loggedFrom_ ? &changes_ : nullptr;
+}
+
+void BoxGrid::forgetChanges() {
+    changes_.clear();
+    tooManyChanges_ = false;
+    loggedFrom_ = revision_;
+}
+
+void BoxGrid::occupy(const Cell& cell) {
+    logChange(cell);
     if (!sealed_) {
         pending_.push_back(cell);
         return;
@@ -105,7 +129,7 @@ void BoxGrid::occupy(const Cell& cell) {
 
 void BoxGrid::vacate(const Cell& cell) {
     seal();
-    ++revision_;
+    logChange(cell);
     if (dense_.empty()) {
         const auto found = sparse_.find(keyOf(cell));
         if (found != sparse_.end() && --found->second <= 0) {

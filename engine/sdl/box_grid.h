@@ -33,6 +33,10 @@ class BoxGrid {
     int openSides(const Cell& cell) const;
     // Grows with every cell filled or emptied.
     uint64_t revision() const { return revision_; }
+    // The cells filled or emptied since `revision`, when only a few were; null otherwise.
+    const std::vector<Cell>* changesSince(uint64_t revision) const;
+    // Every user of the grid has seen the changes so far.
+    void forgetChanges();
 
     // A point (in the instances' space) in cell units: cell k spans k - 0.5 to k + 0.5 on
     // each axis, so side +x of cell k faces the point when k < x - 0.5.
@@ -50,6 +54,11 @@ class BoxGrid {
     vec3 centre_;
     vec3 size_;
     uint64_t revision_ = 0;
+    // The cells changed from revision `loggedFrom_` on, unless there were too many.
+    void logChange(const Cell& cell);
+    std::vector<Cell> changes_;
+    uint64_t loggedFrom_ = 0;
+    bool tooManyChanges_ = false;
     // Occupied cells are counted in an array over the box [low_, low_ + span_) when that box
     // is small enough, in a hash otherwise; cells filled outside the array's box wait in
     // `pending_` until the next seal().

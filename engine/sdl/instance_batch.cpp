@@ -1,6 +1,7 @@
 #include "engine/sdl/instance_batch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/mesh.h"
@@ -40,13 +41,18 @@ size_t InstanceBatch::add(InstanceRecord record) {
     if (anchor_ != nullptr) {
         record.matrix = anchorWorld().inverseAffine() * record.matrix;
     }
+    mirrored_ = mirrored_ || linearDeterminant(record.matrix) < 0.0f;
     record.cell.reset();
-    record.openSides = 0x3f;
+    // Not laid out yet: the open sides are worked out at the upload.
+    record.openSides = -1;
     if (grid_ != nullptr && !needsGrid()) {
         record.cell = grid_->cellOf(record.matrix);
         if (record.cell.has_value()) {
             grid_->occupy(*record.cell);
         }
+    }
+    if (!record.cell.has_value()) {
+        dirty_ |= kWholeList;
     }
     records_.push_back(record);
     changed_ = true;
@@ -54,8 +60,15 @@ size_t InstanceBatch::add(InstanceRecord record) {
 }
 
 const Node* InstanceBatch::remove(size_t slot) {
-    if (records_[slot].cell.has_value() && grid_ != nullptr) {
-        grid_->vacate(*records_[slot].cell);
+    const InstanceRecord& gone = records_[slot];
+    if (gone.cell.has_value() && grid_ != nullptr) {
+        grid_->vacate(*gone.cell);
+    }
+    // It leaves the lists of its open sides, or the whole instances.
+    if (!gone.cell.has_value()) {
+        dirty_ |= kWholeList;
+    } else if (gone.openSides > 0) {
+        dirty_ |= gone.openSides;
     }
     const Node* moved = nullptr;
     if (slot + 1 != records_.size()) {
@@ -92,9 +105,12 @@ void InstanceBatch::anchorAt(const Node* root) {
     const mat4 fromOld = anchorWorld();
     anchor_ = root;
     const mat4 toNew = anchorWorld().inverseAffine();
+    mirrored_ = false;
     for (InstanceRecord& record : records_) {
         record.matrix = toNew * (fromOld * record.matrix);
+        mirrored_ = mirrored_ || linearDeterminant(record.matrix) < 0.0f;
     }
+    dirty_ = kAllLists;
 }
 
 void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
@@ -103,6 +119,7 @@ void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
             grid_->vacate(*record.cell);
         }
         record.cell = grid != nullptr ? grid->cellOf(record.matrix) : std::nullopt;
+        record.openSides = -1;
         if (record.cell.has_value()) {
             grid->occupy(*record.cell);
         }
@@ -110,6 +127,7 @@ void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
     grid_ = std::move(grid);
     gridAnchor_ = anchor_;
     changed_ = true;
+    dirty_ = kAllLists;
 }
 
 mat4 InstanceBatch::anchorWorld() const {
@@ -121,56 +139,99 @@ bool InstanceBatch::sourceChanged() const {
 }
 
 void InstanceBatch::upload(bool bySides) {
+    const bool wasBySides = bySides_;
     bySides_ = bySides && grid_ != nullptr && shape().isBox;
-    mirrored_ = false;
-    instances_.clear();
+    if (bySides_ != wasBySides) {
+        dirty_ = kAllLists;
+    }
+    refreshOpenSides();
     changed_ = false;
-    if (bySides_) {
-        gridRevision_ = grid_->revision();
+    gridRevision_ = grid_ != nullptr ? grid_->revision() : 0;
+    if ((dirty_ & kWholeList) != 0) {
+        layOutWhole();
     }
-    std::vector<const InstanceRecord*> whole;
-    for (InstanceRecord& record : records_) {
-        mirrored_ = mirrored_ || linearDeterminant(record.matrix) < 0.0f;
-        record.openSides = bySides_ && record.cell.has_value() ? grid_->openSides(*record.cell) : 0x3f;
-        if (!bySides_ || !record.cell.has_value()) {
-            whole.push_back(&record);
+    for (int side = 0; side < 6; ++side) {
+        if ((dirty_ & (1 << side)) != 0) {
+            layOutSide(side);
         }
     }
-    chunks_ = addChunks(whole);
-    for (int side = 0; side < 6 && bySides_; ++side) {
-        SideList& list = sides_[static_cast<size_t>(side)];
-        std::vector<std::pair<int, const InstanceRecord*>> open;
-        const size_t axis = static_cast<size_t>(side / 2);
-        for (const InstanceRecord& record : records_) {
-            if (record.cell.has_value() && (record.openSides & (1 << side)) != 0) {
-                open.emplace_back((*record.cell)[axis], &record);
-            }
+    dirty_ = 0;
+    // The lists that did not change are copied as they were laid out.
+    instances_.clear();
+    for (InstanceList* list : {&whole_, &sides_[0], &sides_[1], &sides_[2], &sides_[3], &sides_[4], &sides_[5]}) {
+        list->base = instances_.size();
+        for (const mat4& matrix : list->matrices) {
+            instances_.add(matrix);
         }
-        // A side facing +axis faces the camera from the low cells up to the camera; one facing
-        // -axis from the high cells down.
-        std::stable_sort(open.begin(), open.end(), [side](const auto& a, const auto& b) {
-            return side % 2 == 1 ? a.first < b.first : a.first > b.first;
-        });
-        list.cells.clear();
-        std::vector<const InstanceRecord*> ordered;
-        for (const auto& [cell, record] : open) {
-            list.cells.push_back(cell);
-            ordered.push_back(record);
-        }
-        list.chunks = addChunks(ordered);
     }
     instances_.upload();
 }
 
-std::vector<InstanceBatch::Chunk> InstanceBatch::addChunks(const std::vector<const InstanceRecord*>& records) {
-    std::vector<Chunk> chunks;
+void InstanceBatch::refreshOpenSides() {
+    if (!bySides_) {
+        return;
+    }
+    const std::vector<BoxGrid::Cell>* changes = grid_->changesSince(gridRevision_);
+    const auto besideChange = [changes](const BoxGrid::Cell& cell) {
+        return std::any_of(changes->begin(), changes->end(), [&cell](const BoxGrid::Cell& changed) {
+            return std::abs(cell[0] - changed[0]) + std::abs(cell[1] - changed[1]) + std::abs(cell[2] - changed[2]) <= 1;
+        });
+    };
+    for (InstanceRecord& record : records_) {
+        if (!record.cell.has_value() || (record.openSides >= 0 && changes != nullptr && !besideChange(*record.cell))) {
+            continue;
+        }
+        const int open = grid_->openSides(*record.cell);
+        // A new instance joins the lists of its open sides; an old one moves between lists
+        // where its sides opened or closed.
+        dirty_ |= record.openSides < 0 ? open : (open ^ record.openSides);
+        record.openSides = open;
+    }
+}
+
+void InstanceBatch::layOutWhole() {
+    std::vector<const InstanceRecord*> whole;
+    for (const InstanceRecord& record : records_) {
+        if (!bySides_ || !record.cell.has_value()) {
+            whole.push_back(&record);
+        }
+    }
+    layOut(whole_, whole);
+}
+
+void InstanceBatch::layOutSide(int side) {
+    InstanceList& list = sides_[static_cast<size_t>(side)];
+    std::vector<std::pair<int, const InstanceRecord*>> open;
+    const size_t axis = static_cast<size_t>(side / 2);
+    for (const InstanceRecord& record : records_) {
+        if (bySides_ && record.cell.has_value() && (record.openSides & (1 << side)) != 0) {
+            open.emplace_back((*record.cell)[axis], &record);
+        }
+    }
+    // A side facing +axis faces the camera from the low cells up to the camera; one facing
+    // -axis from the high cells down.
+    std::stable_sort(open.begin(), open.end(), [side](const auto& a, const auto& b) {
+        return side % 2 == 1 ? a.first < b.first : a.first > b.first;
+    });
+    list.cells.clear();
+    std::vector<const InstanceRecord*> ordered;
+    for (const auto& [cell, record] : open) {
+        list.cells.push_back(cell);
+        ordered.push_back(record);
+    }
+    layOut(list, ordered);
+}
+
+void InstanceBatch::layOut(InstanceList& list, const std::vector<const InstanceRecord*>& records) const {
+    list.chunks.clear();
+    list.matrices.clear();
     const SurfaceShape& surface = shape();
     const auto perChunk = static_cast<size_t>(
         std::clamp(kChunkTriangles / std::max(surface.range.count / 3, 1), 1, kChunkInstances));
     for (size_t first = 0; first < records.size(); first += perChunk) {
         const size_t end = std::min(records.size(), first + perChunk);
         Chunk chunk;
-        chunk.first = instances_.size();
+        chunk.first = static_cast<int>(first);
         chunk.count = static_cast<int>(end - first);
         for (size_t i = first; i < end; ++i) {
             chunk.centre += records[i]->matrix.transformPoint(surface.centre);
@@ -181,11 +242,10 @@ std::vector<InstanceBatch::Chunk> InstanceBatch::addChunks(const std::vector<con
             const float reach = (matrix.transformPoint(surface.centre) - chunk.centre).length() +
                                 surface.radius * largestScale(matrix);
             chunk.radius = std::max(chunk.radius, reach);
-            instances_.add(matrix);
+            list.matrices.push_back(matrix);
         }
-        chunks.push_back(chunk);
+        list.chunks.push_back(chunk);
     }
-    return chunks;
 }
 
 bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
@@ -212,6 +272,7 @@ bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
         moved = true;
     }
     if (moved) {
+        dirty_ |= kWholeList;
         upload(false);
     }
     return true;
@@ -237,29 +298,29 @@ void InstanceBatch::draw(const SceneProgram& program, const BatchView& view, Dra
     setBackFaceCulling(culling);
     mesh_.bind();
 
-    drawVisible(chunks_, std::numeric_limits<int>::max(), surface.range, world, view.frustum, culling, tally);
+    drawVisible(whole_, std::numeric_limits<int>::max(), surface.range, world, view.frustum, culling, tally);
     if (!bySides_) {
         return;
     }
     const vec3 camera = grid_->inCells(world.inverseAffine().transformPoint(view.camera));
     for (int side = 0; side < 6; ++side) {
-        const SideList& list = sides_[static_cast<size_t>(side)];
+        const InstanceList& list = sides_[static_cast<size_t>(side)];
         const float at = axisOf(camera, side / 2);
         // Half a cell of slack: a side seen edge-on is drawn rather than missed.
         const auto facing = side % 2 == 1 ? std::partition_point(list.cells.begin(), list.cells.end(),
                                                                  [at](int cell) { return cell < at; })
                                           : std::partition_point(list.cells.begin(), list.cells.end(),
                                                                  [at](int cell) { return cell > at; });
-        drawVisible(list.chunks, static_cast<int>(facing - list.cells.begin()),
+        drawVisible(list, static_cast<int>(facing - list.cells.begin()),
                     surface.box.sides[static_cast<size_t>(side)], world, view.frustum, culling, tally);
     }
 }
 
-void InstanceBatch::drawVisible(const std::vector<Chunk>& chunks, int limit, const IndexRange& range,
-                                const mat4& world, const ViewFrustum& frustum, bool culling,
-                                DrawTally& tally) const {
+void InstanceBatch::drawVisible(const InstanceList& list, int limit, const IndexRange& range, const mat4& world,
+                                const ViewFrustum& frustum, bool culling, DrawTally& tally) const {
     // Neighbouring visible chunks go out as one draw.
     const float scale = largestScale(world);
+    const std::vector<Chunk>& chunks = list.chunks;
     if (chunks.empty()) {
         return;
     }
@@ -279,11 +340,11 @@ void InstanceBatch::drawVisible(const std::vector<Chunk>& chunks, int limit, con
             runCount += count;
             continue;
         }
-        drawInstances(runFirst, range, runCount, culling, tally);
+        drawInstances(list.base + runFirst, range, runCount, culling, tally);
         runFirst = chunk.first;
         runCount = count;
     }
-    drawInstances(runFirst, range, runCount, culling, tally);
+    drawInstances(list.base + runFirst, range, runCount, culling, tally);
 }
 
 }  // namespace engine::sdl

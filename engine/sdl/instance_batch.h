@@ -99,18 +99,30 @@ class InstanceBatch {
         vec3 centre;
         float radius = 0.0f;
     };
-    struct SideList {
-        std::vector<int> cells;  // along the side's axis, in draw order
+    // Instances laid out together: the whole ones, or those of one open side. Chunks count
+    // from the list's own start; `base` is where the list begins in the uploaded buffer.
+    struct InstanceList {
+        std::vector<int> cells;  // of a side: along its axis, in draw order
         std::vector<Chunk> chunks;
+        std::vector<mat4> matrices;
+        int base = 0;
     };
+    // Bits of `dirty_`: one per side, and the whole instances.
+    static constexpr int kWholeList = 1 << 6;
+    static constexpr int kAllLists = (1 << 7) - 1;
 
     mat4 anchorWorld() const;
     // Anchors the batch at `root`, or (null) keeps the matrices in the world.
     void anchorAt(const Node* root);
-    // Appends the instances and returns them in chunks.
-    std::vector<Chunk> addChunks(const std::vector<const InstanceRecord*>& records);
-    // Draws the instances of the chunks in view, up to `limit` instances from the first chunk.
-    void drawVisible(const std::vector<Chunk>& chunks, int limit, const IndexRange& range, const mat4& world,
+    // Works out the open sides of new instances and of those beside cells filled or emptied
+    // since the last upload, marking the lists whose members changed.
+    void refreshOpenSides();
+    void layOutWhole();
+    void layOutSide(int side);
+    // Fills `list` with the instances in chunks.
+    void layOut(InstanceList& list, const std::vector<const InstanceRecord*>& records) const;
+    // Draws the instances of the list's chunks in view, up to `limit` instances from its start.
+    void drawVisible(const InstanceList& list, int limit, const IndexRange& range, const mat4& world,
                      const ViewFrustum& frustum, bool culling, DrawTally& tally) const;
     void drawInstances(int base, const IndexRange& range, int count, bool culling, DrawTally& tally) const;
 
@@ -125,9 +137,11 @@ class InstanceBatch {
     const Node* gridAnchor_ = nullptr;
     uint64_t gridRevision_ = 0;
     bool changed_ = true;
+    // The lists whose members or matrices changed since the last upload.
+    int dirty_ = kAllLists;
     bool mirrored_ = false;
-    std::vector<Chunk> chunks_;
-    std::array<SideList, 6> sides_;
+    InstanceList whole_;
+    std::array<InstanceList, 6> sides_;
     bool bySides_ = false;
     InstanceBuffer instances_;
 };

@@ -239,6 +239,11 @@ void SceneCollector::finishBatches(bool bySides) {
             batch->upload(bySides);
         }
     }
+    for (const auto& [key, shared] : grids_) {
+        if (const std::shared_ptr<BoxGrid> grid = shared.lock()) {
+            grid->forgetChanges();
+        }
+    }
 }
 
 void SceneCollector::placeOnGrids() {
@@ -260,7 +265,7 @@ void SceneCollector::placeOnGrids() {
     // indexed before open sides are asked for.
     std::erase_if(grids_, [](const auto& item) { return item.second.expired(); });
     for (const auto& [key, shared] : grids_) {
-        shared.lock()->seal();
+        shared.lock()->seal();  // none expired: just cleared
     }
 }
 

@@ -45,6 +45,8 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
         {"material set", [&] { child->setMaterial(material, 0); }, true, false, false},
         {"same material again", [&] { child->setMaterial(material, 0); }, false, false, false},
         {"node made", [&] { engine::NodeDummy::create(); }, true, false, false},
+        // It is gathered anew with where it stands by then.
+        {"node made and placed", [&] { engine::NodeDummy::create()->setPosition({0, 0, 2}); }, true, false, false},
         {"child deleted", [&] {
              child->deleteLater();
              engine::World::updateDeletions();
