@@ -42,8 +42,10 @@ class BoxGrid {
     // each axis, so side +x of cell k faces the point when k < x - 0.5.
     vec3 inCells(const vec3& point) const;
 
-  private:
+    // One number for a cell, for hashing.
     static uint64_t keyOf(const Cell& cell);
+
+  private:
     // The cell's place in the dense counts; empty outside their box.
     std::optional<size_t> denseIndexOf(const Cell& cell) const;
     int countOf(const Cell& cell) const;

@@ -1,7 +1,6 @@
 #include "engine/sdl/instance_batch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/mesh.h"
@@ -56,6 +55,9 @@ size_t InstanceBatch::add(InstanceRecord record) {
     }
     records_.push_back(record);
     changed_ = true;
+    if (slotsIndexed_) {
+        indexSlot(records_.size() - 1);
+    }
     return records_.size() - 1;
 }
 
@@ -71,11 +73,19 @@ const Node* InstanceBatch::remove(size_t slot) {
         dirty_ |= gone.openSides;
     }
     const Node* moved = nullptr;
-    if (slot + 1 != records_.size()) {
+    const size_t last = records_.size() - 1;
+    if (slotsIndexed_) {
+        unindexSlot(slot);
+        unindexSlot(last);
+    }
+    if (slot != last) {
         records_[slot] = records_.back();
         moved = records_[slot].object;
     }
     records_.pop_back();
+    if (slotsIndexed_ && moved != nullptr) {
+        indexSlot(slot);
+    }
     changed_ = true;
     if (records_.empty()) {
         // A grid is in the frame of an anchor that may be gone.
@@ -128,6 +138,7 @@ void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
     gridAnchor_ = anchor_;
     changed_ = true;
     dirty_ = kAllLists;
+    cellsMoved_ = true;
 }
 
 mat4 InstanceBatch::anchorWorld() const {
@@ -172,20 +183,64 @@ void InstanceBatch::refreshOpenSides() {
         return;
     }
     const std::vector<BoxGrid::Cell>* changes = grid_->changesSince(gridRevision_);
-    const auto besideChange = [changes](const BoxGrid::Cell& cell) {
-        return std::any_of(changes->begin(), changes->end(), [&cell](const BoxGrid::Cell& changed) {
-            return std::abs(cell[0] - changed[0]) + std::abs(cell[1] - changed[1]) + std::abs(cell[2] - changed[2]) <= 1;
-        });
-    };
-    for (InstanceRecord& record : records_) {
-        if (!record.cell.has_value() || (record.openSides >= 0 && changes != nullptr && !besideChange(*record.cell))) {
-            continue;
+    if (changes == nullptr || cellsMoved_) {
+        cellsMoved_ = false;
+        slotsByCell_.clear();
+        slotsIndexed_ = false;
+        for (InstanceRecord& record : records_) {
+            refreshOpenSides(record);
         }
-        const int open = grid_->openSides(*record.cell);
-        // A new instance joins the lists of its open sides; an old one moves between lists
-        // where its sides opened or closed.
-        dirty_ |= record.openSides < 0 ? open : (open ^ record.openSides);
-        record.openSides = open;
+        return;
+    }
+    if (!slotsIndexed_) {
+        for (size_t slot = 0; slot < records_.size(); ++slot) {
+            indexSlot(slot);
+        }
+        slotsIndexed_ = true;
+    }
+    // Only a changed cell and the six beside it can have sides that opened or closed; new
+    // instances sit in changed cells.
+    for (const BoxGrid::Cell& changed : *changes) {
+        for (int beside = -1; beside < 6; ++beside) {
+            BoxGrid::Cell cell = changed;
+            if (beside >= 0) {
+                cell[static_cast<size_t>(beside / 2)] += beside % 2 == 0 ? -1 : 1;
+            }
+            const auto [first, last] = slotsByCell_.equal_range(BoxGrid::keyOf(cell));
+            for (auto at = first; at != last; ++at) {
+                refreshOpenSides(records_[at->second]);
+            }
+        }
+    }
+}
+
+void InstanceBatch::refreshOpenSides(InstanceRecord& record) {
+    if (!record.cell.has_value()) {
+        return;
+    }
+    const int open = grid_->openSides(*record.cell);
+    // A new instance joins the lists of its open sides; an old one moves between lists where
+    // its sides opened or closed.
+    dirty_ |= record.openSides < 0 ? open : (open ^ record.openSides);
+    record.openSides = open;
+}
+
+void InstanceBatch::indexSlot(size_t slot) {
+    if (records_[slot].cell.has_value()) {
+        slotsByCell_.emplace(BoxGrid::keyOf(*records_[slot].cell), slot);
+    }
+}
+
+void InstanceBatch::unindexSlot(size_t slot) {
+    if (!records_[slot].cell.has_value()) {
+        return;
+    }
+    const auto [first, last] = slotsByCell_.equal_range(BoxGrid::keyOf(*records_[slot].cell));
+    for (auto at = first; at != last; ++at) {
+        if (at->second == slot) {
+            slotsByCell_.erase(at);
+            return;
+        }
     }
 }
 

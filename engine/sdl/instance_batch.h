@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/mat4.h"
@@ -117,6 +118,9 @@ class InstanceBatch {
     // Works out the open sides of new instances and of those beside cells filled or emptied
     // since the last upload, marking the lists whose members changed.
     void refreshOpenSides();
+    void refreshOpenSides(InstanceRecord& record);
+    void indexSlot(size_t slot);
+    void unindexSlot(size_t slot);
     void layOutWhole();
     void layOutSide(int side);
     // Fills `list` with the instances in chunks.
@@ -136,6 +140,12 @@ class InstanceBatch {
     std::shared_ptr<BoxGrid> grid_;
     const Node* gridAnchor_ = nullptr;
     uint64_t gridRevision_ = 0;
+    // Every instance has a new cell (a new grid): all open sides are worked out again.
+    bool cellsMoved_ = false;
+    // The slots of the instances on the grid by cell, made the first time a few changed cells
+    // are looked up, so that a batch built anew each frame never pays for it.
+    std::unordered_multimap<uint64_t, size_t> slotsByCell_;
+    bool slotsIndexed_ = false;
     bool changed_ = true;
     // The lists whose members or matrices changed since the last upload.
     int dirty_ = kAllLists;
