@@ -166,16 +166,16 @@ void SceneCollector::forget(const Node* object, std::unordered_set<const Node*>&
     if (found == held_.end()) {
         return;
     }
-    for (const Place& place : found->second.places) {
+    found->second.forEachPlace([&](const Place& place) {
         // The batch's last instance fills the gap.
         if (const Node* moved = place.batch->remove(place.slot)) {
-            for (Place& other : held_.at(moved).places) {
+            held_.at(moved).forEachPlace([&](Place& other) {
                 if (other.batch == place.batch) {
                     other.slot = place.slot;
                 }
-            }
+            });
         }
-    }
+    });
     if (found->second.drawnEachFrame) {
         forgotten.insert(object);
     }
@@ -226,7 +226,7 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, Held& he
             batches_.push_back(std::make_unique<InstanceBatch>(mesh.shared(), *gpuMesh, s, *look.look));
             batch = batches_.back().get();
         }
-        held.places.push_back({batch, batch->add(record)});
+        held.add({batch, batch->add(record)});
     }
 }
 

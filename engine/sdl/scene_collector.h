@@ -83,8 +83,27 @@ class SceneCollector {
         size_t slot;
     };
     struct Held {
-        std::vector<Place> places;
+        // Most objects keep one surface, which then needs no list of its own.
+        Place first{nullptr, 0};
+        std::vector<Place> more;
         bool drawnEachFrame = false;
+
+        void add(const Place& place) {
+            if (first.batch == nullptr) {
+                first = place;
+            } else {
+                more.push_back(place);
+            }
+        }
+        template <class Visit>
+        void forEachPlace(Visit&& visit) {
+            if (first.batch != nullptr) {
+                visit(first);
+                for (Place& place : more) {
+                    visit(place);
+                }
+            }
+        }
     };
     using GridKey = std::tuple<const GpuMesh*, const SurfaceShape*, const Node*>;
 
