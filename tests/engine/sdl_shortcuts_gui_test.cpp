@@ -142,6 +142,18 @@ class SdlShortcutsTest : public ::testing::Test {
         placed->setWorldPosition(at);
         return placed;
     }
+    // A row of the shipped sphere (a mesh of many triangles), `spacing` apart from `first` along x.
+    static std::vector<ObjectMeshStaticPtr> sphereRow(int count, float first, float spacing) {
+        const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
+        std::vector<ObjectMeshStaticPtr> spheres;
+        for (int i = 0; i < count; ++i) {
+            spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
+            spheres.back()->setMaterial(green, 0);
+            spheres.back()->setWorldScale(vec3(8.0f));
+            spheres.back()->setWorldPosition({first + static_cast<float>(i) * spacing, 0, 0});
+        }
+        return spheres;
+    }
     static MeshPtr box(float size) {
         const MeshPtr mesh = Mesh::create();
         mesh->addBoxSurface("box", vec3(size));
@@ -280,14 +292,9 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
 TEST_F(SdlShortcutsTest, AChildMovingAfterItsParentMovedIsDrawnWhereItIs) {
     // Spheres, not boxes: a kept batch of boxes on a grid is built anew when one of them moves.
     const NodeDummyPtr parent = NodeDummy::create();
-    const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
-    std::vector<ObjectMeshStaticPtr> spheres;
-    for (int i = 0; i < 3; ++i) {
-        spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
-        spheres.back()->setMaterial(green, 0);
-        spheres.back()->setWorldScale(vec3(8.0f));
-        spheres.back()->setWorldPosition({static_cast<float>(i) * 2.5f - 2.5f, 0, 0});
-        spheres.back()->setParent(parent);
+    const std::vector<ObjectMeshStaticPtr> spheres = sphereRow(3, -2.5f, 2.5f);
+    for (const ObjectMeshStaticPtr& sphere : spheres) {
+        sphere->setParent(parent);
     }
     look({0, -8, 1}, {0, 0, 0});
     const std::vector<Step> steps = {
@@ -380,14 +387,7 @@ TEST_F(SdlShortcutsTest, ACubeWithHolesInItsTextureShowsItsInsideAndTheCubeBehin
 TEST_F(SdlShortcutsTest, KeptInstancesOfAMeshOfManyTrianglesAreLeftOutOneByOneOutOfView) {
     // A row of spheres running out of the view on the right: each is tested on its own, so the
     // kept batch sends just the ones in view.
-    const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
-    std::vector<ObjectMeshStaticPtr> spheres;
-    for (int i = 0; i < 20; ++i) {
-        spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
-        spheres.back()->setMaterial(green, 0);
-        spheres.back()->setWorldScale(vec3(8.0f));
-        spheres.back()->setWorldPosition({static_cast<float>(i) * 3.0f - 2.0f, 0, 0});
-    }
+    const std::vector<ObjectMeshStaticPtr> spheres = sphereRow(20, -2.0f, 3.0f);
     look({0, -6, 0}, {0, 0, 0});
     expectSamePicture(&RenderShortcuts::keepBatches, "a row of spheres half in view");
     EXPECT_GT(with_.tally.instances, 0);
