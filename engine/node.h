@@ -180,8 +180,10 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     mutable uint64_t parentStampSeen_ = 0;
     mutable bool localChanged_ = true;
     uint64_t localStamp_ = 0;
-    // SceneChanges' count of looks that follows the node's last structure change.
+    // SceneChanges' count of looks that follows the node's last structure change, and its
+    // last listed move as a root.
     uint64_t structureNotedBefore_ = 0;
+    uint64_t rootMoveNotedBefore_ = 0;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
     // Ray queries' cache (NodeBounds): the subtree's box in this node's frame, an index of the

@@ -55,9 +55,7 @@ size_t InstanceBatch::add(InstanceRecord record) {
     }
     records_.push_back(record);
     changed_ = true;
-    if (slotsIndexed_) {
-        indexSlot(records_.size() - 1);
-    }
+    indexSlot(records_.size() - 1);
     return records_.size() - 1;
 }
 
@@ -74,16 +72,14 @@ const Node* InstanceBatch::remove(size_t slot) {
     }
     const Node* moved = nullptr;
     const size_t last = records_.size() - 1;
-    if (slotsIndexed_) {
-        unindexSlot(slot);
-        unindexSlot(last);
-    }
+    unindexSlot(slot);
     if (slot != last) {
+        unindexSlot(last);
         records_[slot] = records_.back();
         moved = records_[slot].object;
     }
     records_.pop_back();
-    if (slotsIndexed_ && moved != nullptr) {
+    if (moved != nullptr) {
         indexSlot(slot);
     }
     changed_ = true;
@@ -139,6 +135,8 @@ void InstanceBatch::setGrid(std::shared_ptr<BoxGrid> grid) {
     changed_ = true;
     dirty_ = kAllLists;
     cellsMoved_ = true;
+    slotsByCell_.clear();
+    slotsIndexed_ = false;
 }
 
 mat4 InstanceBatch::anchorWorld() const {
@@ -185,8 +183,6 @@ void InstanceBatch::refreshOpenSides() {
     const std::vector<BoxGrid::Cell>* changes = grid_->changesSince(gridRevision_);
     if (changes == nullptr || cellsMoved_) {
         cellsMoved_ = false;
-        slotsByCell_.clear();
-        slotsIndexed_ = false;
         for (InstanceRecord& record : records_) {
             refreshOpenSides(record);
         }
@@ -194,7 +190,9 @@ void InstanceBatch::refreshOpenSides() {
     }
     if (!slotsIndexed_) {
         for (size_t slot = 0; slot < records_.size(); ++slot) {
-            indexSlot(slot);
+            if (records_[slot].cell.has_value()) {
+                slotsByCell_.emplace(BoxGrid::keyOf(*records_[slot].cell), slot);
+            }
         }
         slotsIndexed_ = true;
     }
@@ -225,22 +223,38 @@ void InstanceBatch::refreshOpenSides(InstanceRecord& record) {
     record.openSides = open;
 }
 
+namespace {
+
+template <class Key>
+void eraseSlot(std::unordered_multimap<Key, size_t>& slots, const Key& key, size_t slot) {
+    const auto [first, last] = slots.equal_range(key);
+    for (auto at = first; at != last; ++at) {
+        if (at->second == slot) {
+            slots.erase(at);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void InstanceBatch::indexSlot(size_t slot) {
-    if (records_[slot].cell.has_value()) {
-        slotsByCell_.emplace(BoxGrid::keyOf(*records_[slot].cell), slot);
+    const InstanceRecord& record = records_[slot];
+    if (slotsIndexed_ && record.cell.has_value()) {
+        slotsByCell_.emplace(BoxGrid::keyOf(*record.cell), slot);
+    }
+    if (rootsIndexed_) {
+        slotsByRoot_.emplace(record.root, slot);
     }
 }
 
 void InstanceBatch::unindexSlot(size_t slot) {
-    if (!records_[slot].cell.has_value()) {
-        return;
+    const InstanceRecord& record = records_[slot];
+    if (slotsIndexed_ && record.cell.has_value()) {
+        eraseSlot(slotsByCell_, BoxGrid::keyOf(*record.cell), slot);
     }
-    const auto [first, last] = slotsByCell_.equal_range(BoxGrid::keyOf(*records_[slot].cell));
-    for (auto at = first; at != last; ++at) {
-        if (at->second == slot) {
-            slotsByCell_.erase(at);
-            return;
-        }
+    if (rootsIndexed_) {
+        eraseSlot(slotsByRoot_, record.root, slot);
     }
 }
 
@@ -303,33 +317,59 @@ void InstanceBatch::layOut(InstanceList& list, const std::vector<const InstanceR
     }
 }
 
-bool InstanceBatch::followMoves(bool childMoves, bool rootMoves) {
+bool InstanceBatch::followMoves(bool childMoves, const std::vector<const Node*>* movedRoots) {
     const bool anchored = anchor_ != nullptr;
-    if (!childMoves && !(rootMoves && !anchored)) {
+    const bool rootsMoved = movedRoots == nullptr || !movedRoots->empty();
+    if (!childMoves && (anchored || !rootsMoved)) {
         return true;
     }
     bool moved = false;
     // Relative to where the anchor is now: it may have moved since the batch was anchored.
     const mat4 toAnchor = anchored ? anchorWorld().inverseAffine() : mat4();
-    for (InstanceRecord& record : records_) {
-        if (!record.takeStamps(!anchored)) {
-            continue;
+    if (!childMoves && movedRoots != nullptr) {
+        // Only roots moved, and they are known: just their instances can have moved.
+        if (!rootsIndexed_) {
+            for (size_t slot = 0; slot < records_.size(); ++slot) {
+                slotsByRoot_.emplace(records_[slot].root, slot);
+            }
+            rootsIndexed_ = true;
         }
-        if (bySides_) {
-            return false;
+        for (const Node* root : *movedRoots) {
+            const auto [first, last] = slotsByRoot_.equal_range(root);
+            for (auto at = first; at != last; ++at) {
+                if (!follow(records_[at->second], toAnchor, moved)) {
+                    return false;
+                }
+            }
         }
-        const mat4& world = record.object->getWorldTransform();
-        const bool wasMirrored = linearDeterminant(record.matrix) < 0.0f;
-        record.matrix = toAnchor * world;
-        if ((linearDeterminant(record.matrix) < 0.0f) != wasMirrored) {
-            return false;
+    } else {
+        for (InstanceRecord& record : records_) {
+            if (!follow(record, toAnchor, moved)) {
+                return false;
+            }
         }
-        moved = true;
     }
     if (moved) {
         dirty_ |= kWholeList;
         upload(false);
     }
+    return true;
+}
+
+bool InstanceBatch::follow(InstanceRecord& record, const mat4& toAnchor, bool& moved) {
+    if (!record.takeStamps(anchor_ == nullptr)) {
+        return true;
+    }
+    if (bySides_) {
+        return false;
+    }
+    const mat4& world = record.object->getWorldTransform();
+    const bool wasMirrored = linearDeterminant(record.matrix) < 0.0f;
+    record.matrix = toAnchor * world;
+    if ((linearDeterminant(record.matrix) < 0.0f) != wasMirrored) {
+        return false;
+    }
+    moved = true;
     return true;
 }
 

@@ -88,8 +88,9 @@ class InstanceBatch {
     // The mesh's geometry changed since the batch was built.
     bool sourceChanged() const;
     // Brings moved instances up to date and uploads them; false when the batch has to be built
-    // anew (an instance on a grid moved, or one turned mirrored).
-    bool followMoves(bool childMoves, bool rootMoves);
+    // anew (an instance on a grid moved, or one turned mirrored). `movedRoots` are the roots
+    // that moved, when known (null: any may have).
+    bool followMoves(bool childMoves, const std::vector<const Node*>* movedRoots);
 
     void draw(const SceneProgram& program, const BatchView& view, DrawTally& tally) const;
 
@@ -119,6 +120,9 @@ class InstanceBatch {
     // since the last upload, marking the lists whose members changed.
     void refreshOpenSides();
     void refreshOpenSides(InstanceRecord& record);
+    // Takes the instance's stamps and, when it moved, its matrix; false as for followMoves().
+    bool follow(InstanceRecord& record, const mat4& toAnchor, bool& moved);
+    // Enters or takes out the slot in the indexes made so far.
     void indexSlot(size_t slot);
     void unindexSlot(size_t slot);
     void layOutWhole();
@@ -146,6 +150,9 @@ class InstanceBatch {
     // are looked up, so that a batch built anew each frame never pays for it.
     std::unordered_multimap<uint64_t, size_t> slotsByCell_;
     bool slotsIndexed_ = false;
+    // The slots by root, made the first time only some roots moved.
+    std::unordered_multimap<const Node*, size_t> slotsByRoot_;
+    bool rootsIndexed_ = false;
     bool changed_ = true;
     // The lists whose members or matrices changed since the last upload.
     int dirty_ = kAllLists;

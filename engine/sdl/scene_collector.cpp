@@ -60,16 +60,24 @@ void SceneCollector::collect(SceneRenderer& scene) {
     const double prepareBefore = scene.phases().prepare;
     bool overflowed = false;
     const std::vector<SceneChanges::TouchedNode> touched = SceneChanges::takeTouchedNodes(overflowed);
+    bool movesOverflowed = false;
+    const std::vector<SceneChanges::TouchedNode> moved = SceneChanges::takeMovedRoots(movesOverflowed);
     const bool looksChanged = refreshLooks();
     bool stale = keptBatchesStale(scene, looksChanged, overflowed);
     if (!stale) {
         // First, so that no instance of a deleted object is looked at below.
         update(scene, touched);
         const bool childMoves = SceneChanges::childMoves() != childMovesSeen_;
-        const bool rootMoves = SceneChanges::rootMoves() != rootMovesSeen_;
+        std::vector<const Node*> movedRoots;
+        for (const SceneChanges::TouchedNode& entry : moved) {
+            // A deleted root's instances went with it above.
+            if (const std::shared_ptr<Node> root = entry.node.lock(); root != nullptr && !root->isDeleted()) {
+                movedRoots.push_back(root.get());
+            }
+        }
         PhaseClock uploads;
         for (const auto& batch : batches_) {
-            if (!batch->followMoves(childMoves, rootMoves)) {
+            if (!batch->followMoves(childMoves, movesOverflowed ? nullptr : &movedRoots)) {
                 stale = true;
                 break;
             }
@@ -80,7 +88,6 @@ void SceneCollector::collect(SceneRenderer& scene) {
         rebuild(scene);
     }
     childMovesSeen_ = SceneChanges::childMoves();
-    rootMovesSeen_ = SceneChanges::rootMoves();
     for (const auto& batch : batches_) {
         scene.addBatch(*batch);
     }

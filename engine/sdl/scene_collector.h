@@ -138,7 +138,6 @@ class SceneCollector {
     std::shared_ptr<Mesh> unitBox_;
     bool built_ = false;
     uint64_t childMovesSeen_ = 0;
-    uint64_t rootMovesSeen_ = 0;
     RenderShortcuts shortcutsSeen_;
     std::unordered_map<LookKey, Look, LookKeyHash> looks_;
     std::vector<std::unique_ptr<InstanceBatch>> batches_;

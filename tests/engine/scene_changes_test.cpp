@@ -15,18 +15,24 @@ namespace {
 
 using engine::SceneChanges;
 
-// What a renderer that keeps its batches learns from the counters: which kind of change
-// happened, and through the local stamps, which nodes moved.
-TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
+std::vector<const engine::Node*> movedRoots() {
+    bool overflowed = false;
+    std::vector<const engine::Node*> roots;
+    for (const auto& root : SceneChanges::takeMovedRoots(overflowed)) {
+        roots.push_back(root.address);
+    }
+    EXPECT_FALSE(overflowed);
+    return roots;
+}
+
+// What a renderer that keeps its batches learns: which kind of change happened, which roots
+// moved, and through the local stamps, which other nodes moved.
+TEST(SceneChangesTest, EachKindOfChangeIsToldApart) {
     const engine::NodeDummyPtr root = engine::NodeDummy::create();
     const engine::MeshPtr box = engine::Mesh::create();
     box->addBoxSurface("box", engine::vec3(1.0f));
     const engine::ObjectMeshStaticPtr child = engine::ObjectMeshStatic::create(box);
     child->setParent(root);
-    struct Counts {
-        uint64_t childMoves, rootMoves;
-    };
-    auto now = [] { return Counts{SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
     auto structureChanged = [] {
         bool overflowed = false;
         return !SceneChanges::takeTouchedNodes(overflowed).empty() || overflowed;
@@ -39,6 +45,10 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     const engine::MaterialPtr material = engine::Material::create("m");
     const Case cases[] = {
         {"root moves", [&] { root->setPosition({1, 0, 0}); }, false, false, true},
+        {"root moves twice", [&] {
+             root->setPosition({2, 0, 0});
+             root->setPosition({3, 0, 0});
+         }, false, false, true},
         {"child moves", [&] { child->setPosition({0, 1, 0}); }, false, true, false},
         {"child is disabled", [&] { child->setEnabled(false); }, true, false, false},
         {"disabled again", [&] { child->setEnabled(false); }, false, false, false},
@@ -54,12 +64,14 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     };
     for (const Case& c : cases) {
         structureChanged();
-        const Counts before = now();
+        movedRoots();
+        const uint64_t childMovesBefore = SceneChanges::childMoves();
         c.change();
-        const Counts after = now();
+        EXPECT_EQ(SceneChanges::childMoves() != childMovesBefore, c.childMoves) << c.what;
         EXPECT_EQ(structureChanged(), c.structure) << c.what;
-        EXPECT_EQ(after.childMoves != before.childMoves, c.childMoves) << c.what;
-        EXPECT_EQ(after.rootMoves != before.rootMoves, c.rootMoves) << c.what;
+        const auto roots = movedRoots();
+        EXPECT_EQ(roots, c.rootMoves ? std::vector<const engine::Node*>{root.get()} : std::vector<const engine::Node*>{})
+            << c.what;
     }
     engine::World::clear();
 }

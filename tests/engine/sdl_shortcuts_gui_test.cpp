@@ -289,14 +289,19 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
 }
 
-TEST_F(SdlShortcutsTest, AChildMovingAfterItsParentMovedIsDrawnWhereItIs) {
+TEST_F(SdlShortcutsTest, SpheresFollowTheirParentsAndRootsMoves) {
     // Spheres, not boxes: a kept batch of boxes on a grid is built anew when one of them moves.
     const NodeDummyPtr parent = NodeDummy::create();
     const std::vector<ObjectMeshStaticPtr> spheres = sphereRow(3, -2.5f, 2.5f);
     for (const ObjectMeshStaticPtr& sphere : spheres) {
         sphere->setParent(parent);
     }
-    look({0, -8, 1}, {0, 0, 0});
+    // Two spheres that are roots of their own, in one batch.
+    const std::vector<ObjectMeshStaticPtr> roots = sphereRow(2, -1.5f, 3.0f);
+    for (const ObjectMeshStaticPtr& root : roots) {
+        root->setWorldPosition(root->getWorldPosition() + vec3(0, 0, 2));
+    }
+    look({0, -8, 1}, {0, 0, 0.5f});
     const std::vector<Step> steps = {
         // Drawn in between, so that the child moves in a batch that saw the parent move.
         {"the parent moves, then a child", [&] {
@@ -304,6 +309,7 @@ TEST_F(SdlShortcutsTest, AChildMovingAfterItsParentMovedIsDrawnWhereItIs) {
              draw(allShortcuts());
              spheres[1]->setPosition({0, 0, -1.5f});
          }},
+        {"one of the roots moves", [&] { roots[1]->setWorldPosition({2.5f, 0, 3.0f}); }},
     };
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
 }
