@@ -15,14 +15,23 @@ namespace {
 
 using engine::SceneChanges;
 
-std::vector<const engine::Node*> movedRoots() {
+// The addresses one of SceneChanges' lists names, taken; it must not have overflowed.
+std::vector<const engine::Node*> addressesIn(std::vector<SceneChanges::TouchedNode> (*take)(bool&)) {
     bool overflowed = false;
-    std::vector<const engine::Node*> roots;
-    for (const auto& root : SceneChanges::takeMovedRoots(overflowed)) {
-        roots.push_back(root.address);
+    std::vector<const engine::Node*> addresses;
+    for (const auto& entry : take(overflowed)) {
+        addresses.push_back(entry.address);
     }
     EXPECT_FALSE(overflowed);
-    return roots;
+    return addresses;
+}
+
+std::vector<const engine::Node*> movedRoots() {
+    return addressesIn(&SceneChanges::takeMovedRoots);
+}
+
+std::vector<const engine::Node*> touchedNodes() {
+    return addressesIn(&SceneChanges::takeTouchedNodes);
 }
 
 // What a renderer that keeps its batches learns: which kind of change happened, which roots
@@ -91,16 +100,6 @@ TEST(SceneChangesTest, AMoveGivesTheNodeAStampLargerThanAnyBefore) {
 }  // namespace
 
 namespace {
-
-std::vector<const engine::Node*> touchedNodes() {
-    bool overflowed = false;
-    std::vector<const engine::Node*> nodes;
-    for (const auto& node : SceneChanges::takeTouchedNodes(overflowed)) {
-        nodes.push_back(node.address);
-    }
-    EXPECT_FALSE(overflowed);
-    return nodes;
-}
 
 // A renderer gathers again only the subtrees a structure change touched, not their whole trees.
 TEST(SceneChangesTest, StructureChangesNameTheSubtreesThatChanged) {
