@@ -21,6 +21,8 @@ constexpr std::array<const char*, Node::NUM_TYPES> kTypeNames = {
 
 Node::Node(TYPE type) : type_(type) {
     ENGINE_ASSERT_MAIN_THREAD();
+    static uint64_t made = 0;
+    serial_ = ++made;
 }
 
 Node::~Node() = default;
@@ -55,7 +57,7 @@ void Node::setEnabled(bool enabled) {
 
 void Node::invalidateWorld() {
     localChanged_ = true;
-    localStamp_ = SceneChanges::noteMove(parent_ == nullptr);
+    localStamp_ = SceneChanges::noteMove(*this);
     NodeBounds::noteChanged(*this, false);
 }
 
@@ -196,9 +198,8 @@ void Node::setWorldParent(const NodePtr& parent) {
 }
 
 void Node::attachTo(Node* parent, bool listed) {
-    // This node stops being a root and joins the parent's tree.
-    SceneChanges::noteStructureOfRoot(*this);
-    SceneChanges::noteStructure(*parent);
+    // The subtree joins the parent's tree.
+    SceneChanges::noteStructure(*this);
     parent_ = parent;
     listedInParent_ = listed;
     if (listed) {
@@ -209,9 +210,8 @@ void Node::attachTo(Node* parent, bool listed) {
 
 void Node::detach() {
     if (parent_ != nullptr) {
-        // The old tree loses this node, which becomes a root of its own.
-        SceneChanges::noteStructure(*parent_);
-        SceneChanges::noteStructureOfRoot(*this);
+        // The subtree leaves the old tree and becomes a tree of its own.
+        SceneChanges::noteStructure(*this);
         NodeBounds::noteChanged(*this, false);
     }
     if (parent_ != nullptr && listedInParent_) {

@@ -94,6 +94,10 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     const Node* parentNode() const { return parent_; }
     // Grows whenever the local transform or the parent changes (SceneChanges' move stamp).
     uint64_t getLocalStamp() const { return localStamp_; }
+    // Grows with every node made: an order of nodes that does not depend on how the world
+    // stores them, so what is drawn in the order it was gathered comes out the same however
+    // it was gathered.
+    uint64_t getSerial() const { return serial_; }
     int getNumChildren() const { return static_cast<int>(children_.size()); }
     // Out of range: an empty handle.
     NodePtr getChild(int index) const;
@@ -147,6 +151,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     friend class NodeBounds;
     friend class BoundsIndex;
     friend class RayCast;
+    friend class SceneChanges;
     static void adoptNode(const std::shared_ptr<Node>& node);
 
     void attachTo(Node* parent, bool listed);
@@ -157,6 +162,7 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     void markSubtreeDeleted();
 
     TYPE type_;
+    uint64_t serial_;
     std::string name_;
     bool enabled_ = true;
     uint64_t enableChanges_ = 0;
@@ -174,6 +180,10 @@ class Node : public EngineObject, public std::enable_shared_from_this<Node> {
     mutable uint64_t parentStampSeen_ = 0;
     mutable bool localChanged_ = true;
     uint64_t localStamp_ = 0;
+    // SceneChanges' count of looks that follows the node's last structure change, and its
+    // last listed move as a root.
+    uint64_t structureNotedBefore_ = 0;
+    uint64_t rootMoveNotedBefore_ = 0;
     bool deletePending_ = false;
     size_t worldIndex_ = 0;
     // Ray queries' cache (NodeBounds): the subtree's box in this node's frame, an index of the

@@ -26,7 +26,7 @@ Scene& scene() {
 }  // namespace
 
 void World::add(const std::shared_ptr<Node>& node) {
-    SceneChanges::noteStructureOfRoot(*node);
+    SceneChanges::noteStructure(*node);
     NodeBounds::noteChanged(*node, true);
     auto& nodes = scene().nodes;
     node->worldIndex_ = nodes.size();
@@ -39,7 +39,7 @@ void World::remove(Node& node) {
     if (index >= nodes.size() || nodes[index].get() != &node) {
         return;
     }
-    SceneChanges::noteStructureOfRoot(node);
+    SceneChanges::noteStructure(node);
     if (node.parent_ == nullptr) {
         // Counts towards rebuilding the root index, which still holds the node.
         NodeBounds::noteChanged(node, false);

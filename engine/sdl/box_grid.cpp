@@ -15,9 +15,12 @@ constexpr float kAlignment = 1e-3f;
 constexpr float kSameBasis = 1e-5f;
 // Cells are packed into 21 bits per axis.
 constexpr int kCellLimit = 1 << 19;
-// Up to this many cells in the occupied cells' bounding box, flags in an array answer faster
-// than a hash set.
-constexpr long long kDenseCells = 1 << 24;
+// Up to this many cells in the occupied cells' bounding box, counts in an array answer faster
+// than a hash.
+constexpr long long kDenseCells = 1 << 22;
+// Beyond this many cells changed at once, looking at every cell's neighbours is cheaper than
+// asking which are beside a change.
+constexpr size_t kLoggedChanges = 16;
 
 bool sameBasis(const mat4& a, const mat4& b) {
     float largest = 0.0f;
@@ -74,20 +77,109 @@ uint64_t BoxGrid::keyOf(const Cell& cell) {
     return key;
 }
 
+std::optional<size_t> BoxGrid::denseIndexOf(const Cell& cell) const {
+    long long index = 0;
+    for (size_t axis = 3; axis-- > 0;) {
+        const int offset = cell[axis] - low_[axis];
+        if (offset < 0 || offset >= span_[axis]) {
+            return std::nullopt;
+        }
+        index = index * span_[axis] + offset;
+    }
+    return static_cast<size_t>(index);
+}
+
+void BoxGrid::logChange(const Cell& cell) {
+    ++revision_;
+    if (changes_.size() >= kLoggedChanges) {
+        tooManyChanges_ = true;
+        changes_.clear();
+    }
+    if (!tooManyChanges_) {
+        changes_.push_back(cell);
+    }
+}
+
+const std::vector<BoxGrid::Cell>* BoxGrid::changesSince(uint64_t revision) const {
+    return !tooManyChanges_ && revision == loggedFrom_ ? &changes_ : nullptr;
+}
+
+void BoxGrid::forgetChanges() {
+    changes_.clear();
+    tooManyChanges_ = false;
+    loggedFrom_ = revision_;
+}
+
 void BoxGrid::occupy(const Cell& cell) {
-    cells_.push_back(cell);
+    logChange(cell);
+    if (!sealed_) {
+        pending_.push_back(cell);
+        return;
+    }
+    if (dense_.empty()) {
+        ++sparse_[keyOf(cell)];
+    } else if (const std::optional<size_t> index = denseIndexOf(cell)) {
+        ++dense_[*index];
+    } else {
+        // Outside the array's box: the next seal() makes room.
+        pending_.push_back(cell);
+        sealed_ = false;
+    }
+}
+
+void BoxGrid::vacate(const Cell& cell) {
+    seal();
+    logChange(cell);
+    if (dense_.empty()) {
+        const auto found = sparse_.find(keyOf(cell));
+        if (found != sparse_.end() && --found->second <= 0) {
+            sparse_.erase(found);
+        }
+    } else if (const std::optional<size_t> index = denseIndexOf(cell); index && dense_[*index] > 0) {
+        --dense_[*index];
+    }
 }
 
 void BoxGrid::seal() {
+    if (sealed_) {
+        return;
+    }
+    sealed_ = true;
+    // Every occupied cell with its count: those indexed so far, then the waiting ones.
+    std::vector<std::pair<Cell, int>> cells;
+    if (dense_.empty()) {
+        for (const auto& [key, count] : sparse_) {
+            Cell cell{};
+            for (size_t axis = 3; axis-- > 0;) {
+                cell[axis] = static_cast<int>((key >> (21 * (2 - axis))) & ((1u << 21) - 1)) - kCellLimit;
+            }
+            cells.emplace_back(cell, count);
+        }
+    } else {
+        size_t index = 0;
+        for (int z = 0; z < span_[2]; ++z) {
+            for (int y = 0; y < span_[1]; ++y) {
+                for (int x = 0; x < span_[0]; ++x, ++index) {
+                    if (dense_[index] > 0) {
+                        cells.push_back({{low_[0] + x, low_[1] + y, low_[2] + z}, dense_[index]});
+                    }
+                }
+            }
+        }
+    }
+    for (const Cell& cell : pending_) {
+        cells.emplace_back(cell, 1);
+    }
+    pending_.clear();
     dense_.clear();
     sparse_.clear();
-    if (cells_.empty()) {
+    if (cells.empty()) {
         span_ = {};
         return;
     }
-    Cell high = cells_.front();
-    low_ = cells_.front();
-    for (const Cell& cell : cells_) {
+    Cell high = cells.front().first;
+    low_ = high;
+    for (const auto& [cell, count] : cells) {
         for (size_t axis = 0; axis < 3; ++axis) {
             low_[axis] = std::min(low_[axis], cell[axis]);
             high[axis] = std::max(high[axis], cell[axis]);
@@ -99,32 +191,24 @@ void BoxGrid::seal() {
         volume *= span_[axis];
     }
     if (volume <= kDenseCells) {
-        dense_.assign(static_cast<size_t>(volume), false);
-        for (const Cell& cell : cells_) {
-            dense_[static_cast<size_t>(((cell[2] - low_[2]) * static_cast<long long>(span_[1]) + cell[1] - low_[1]) *
-                                           span_[0] +
-                                       cell[0] - low_[0])] = true;
+        dense_.assign(static_cast<size_t>(volume), 0);
+        for (const auto& [cell, count] : cells) {
+            dense_[*denseIndexOf(cell)] += count;
         }
     } else {
-        for (const Cell& cell : cells_) {
-            sparse_.insert(keyOf(cell));
+        for (const auto& [cell, count] : cells) {
+            sparse_[keyOf(cell)] += count;
         }
     }
 }
 
-bool BoxGrid::isOccupied(const Cell& cell) const {
+int BoxGrid::countOf(const Cell& cell) const {
     if (dense_.empty()) {
-        return sparse_.contains(keyOf(cell));
+        const auto found = sparse_.find(keyOf(cell));
+        return found != sparse_.end() ? found->second : 0;
     }
-    long long index = 0;
-    for (size_t axis = 3; axis-- > 0;) {
-        const int offset = cell[axis] - low_[axis];
-        if (offset < 0 || offset >= span_[axis]) {
-            return false;
-        }
-        index = index * span_[axis] + offset;
-    }
-    return dense_[static_cast<size_t>(index)];
+    const std::optional<size_t> index = denseIndexOf(cell);
+    return index ? dense_[*index] : 0;
 }
 
 int BoxGrid::openSides(const Cell& cell) const {
@@ -132,7 +216,7 @@ int BoxGrid::openSides(const Cell& cell) const {
     for (int side = 0; side < 6; ++side) {
         Cell neighbour = cell;
         neighbour[static_cast<size_t>(side / 2)] += side % 2 == 0 ? -1 : 1;
-        if (!isOccupied(neighbour)) {
+        if (countOf(neighbour) == 0) {
             open |= 1 << side;
         }
     }

@@ -59,17 +59,25 @@ void SceneCollector::collect(SceneRenderer& scene) {
     PhaseClock clock;
     const double prepareBefore = scene.phases().prepare;
     bool overflowed = false;
-    const std::vector<SceneChanges::TouchedRoot> touched = SceneChanges::takeTouchedRoots(overflowed);
+    const std::vector<SceneChanges::TouchedNode> touched = SceneChanges::takeTouchedNodes(overflowed);
+    bool movesOverflowed = false;
+    const std::vector<SceneChanges::TouchedNode> moved = SceneChanges::takeMovedRoots(movesOverflowed);
     const bool looksChanged = refreshLooks();
     bool stale = keptBatchesStale(scene, looksChanged, overflowed);
     if (!stale) {
         // First, so that no instance of a deleted object is looked at below.
         update(scene, touched);
         const bool childMoves = SceneChanges::childMoves() != childMovesSeen_;
-        const bool rootMoves = SceneChanges::rootMoves() != rootMovesSeen_;
+        std::vector<const Node*> movedRoots;
+        for (const SceneChanges::TouchedNode& entry : moved) {
+            // A deleted root's instances went with it above.
+            if (const std::shared_ptr<Node> root = entry.node.lock(); root != nullptr && !root->isDeleted()) {
+                movedRoots.push_back(root.get());
+            }
+        }
         PhaseClock uploads;
         for (const auto& batch : batches_) {
-            if (!batch->followMoves(childMoves, rootMoves)) {
+            if (!batch->followMoves(childMoves, movesOverflowed ? nullptr : &movedRoots)) {
                 stale = true;
                 break;
             }
@@ -80,7 +88,6 @@ void SceneCollector::collect(SceneRenderer& scene) {
         rebuild(scene);
     }
     childMovesSeen_ = SceneChanges::childMoves();
-    rootMovesSeen_ = SceneChanges::rootMoves();
     for (const auto& batch : batches_) {
         scene.addBatch(*batch);
     }
@@ -101,76 +108,108 @@ bool SceneCollector::keptBatchesStale(const SceneRenderer& scene, bool looksChan
 void SceneCollector::rebuild(SceneRenderer& scene) {
     batches_.clear();
     index_.clear();
+    grids_.clear();
+    held_.clear();
     frameSurfaces_.clear();
     looks_.clear();
-    ChangedBatches changed;
+    held_.reserve(World::getNodes().size());
     for (const std::shared_ptr<Node>& node : World::getNodes()) {
         if (node->isObject() && node->isEnabledInHierarchy()) {
-            gather(scene, static_cast<Object&>(*node), changed);
+            gather(scene, static_cast<Object&>(*node));
         }
     }
+    orderFrameSurfaces(0);
     PhaseClock uploads;
-    finishBatches(changed, scene.shortcuts().hideCoveredSides, false);
+    finishBatches(scene.shortcuts().hideCoveredSides);
     scene.phases().prepare += uploads.lap();
     built_ = true;
     shortcutsSeen_ = scene.shortcuts();
 }
 
-void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedRoot>& touched) {
+void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges::TouchedNode>& touched) {
     if (touched.empty()) {
         return;
     }
-    std::unordered_set<const Node*> roots;
-    for (const SceneChanges::TouchedRoot& root : touched) {
-        roots.insert(root.address);
-    }
-    // Nothing under a touched root is dereferenced before it is found alive again.
-    ChangedBatches changed;
-    for (const auto& batch : batches_) {
-        if (batch->dropUnder(roots)) {
-            changed.insert(batch.get());
+    // Everything the touched subtrees held goes, before anything is gathered again: a gone
+    // node's address may already be another node's.
+    std::unordered_set<const Node*> forgotten;
+    for (const SceneChanges::TouchedNode& entry : touched) {
+        const std::shared_ptr<Node> node = entry.node.lock();
+        if (node == nullptr || node->isDeleted()) {
+            forget(entry.address, forgotten);
+        } else {
+            forEachIn(*node, false, [&](Node& member) { forget(&member, forgotten); });
         }
     }
-    std::erase_if(frameSurfaces_, [&](const FrameSurface& item) { return roots.contains(item.root); });
-    std::unordered_set<const Node*> gathered;
-    for (const SceneChanges::TouchedRoot& root : touched) {
-        const std::shared_ptr<Node> node = root.node.lock();
-        // A node that is no root any more belongs to a tree whose root was touched too.
-        if (node == nullptr || node->isDeleted() || node->parentNode() != nullptr ||
-            !gathered.insert(node.get()).second) {
+    if (!forgotten.empty()) {
+        std::erase_if(frameSurfaces_, [&](const FrameSurface& item) { return forgotten.contains(item.object); });
+    }
+    const size_t keptFrameSurfaces = frameSurfaces_.size();
+    for (const SceneChanges::TouchedNode& entry : touched) {
+        const std::shared_ptr<Node> node = entry.node.lock();
+        if (node == nullptr || node->isDeleted() || !node->isEnabledInHierarchy()) {
             continue;
         }
-        node->forEachInSubtree([&](Node& member) {
-            if (member.isObject() && member.isEnabledInHierarchy()) {
-                gather(scene, static_cast<Object&>(member), changed);
+        forEachIn(*node, true, [&](Node& member) {
+            // Nested touched subtrees meet the same objects twice.
+            if (member.isObject() && !held_.contains(&member)) {
+                gather(scene, static_cast<Object&>(member));
             }
         });
     }
+    orderFrameSurfaces(keptFrameSurfaces);
     std::erase_if(index_, [](const auto& item) { return item.second->empty(); });
-    bool boxGone = false;
-    for (auto batch = batches_.begin(); batch != batches_.end();) {
-        if ((*batch)->empty()) {
-            boxGone = boxGone || (*batch)->shape().isBox;
-            changed.erase(batch->get());
-            batch = batches_.erase(batch);
-        } else {
-            ++batch;
-        }
+    std::erase_if(batches_, [](const auto& batch) { return batch->empty(); });
+    for (const auto& batch : batches_) {
+        batch->anchorIfOneRoot();
     }
     PhaseClock uploads;
-    finishBatches(changed, scene.shortcuts().hideCoveredSides, boxGone);
+    finishBatches(scene.shortcuts().hideCoveredSides);
     scene.phases().prepare += uploads.lap();
 }
 
-void SceneCollector::gather(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
-    if (object.getType() == Node::OBJECT_MESH_STATIC || object.getType() == Node::OBJECT_MESH_DYNAMIC) {
-        keepSurfaces(scene, object, changed);
+void SceneCollector::forget(const Node* object, std::unordered_set<const Node*>& forgotten) {
+    const auto found = held_.find(object);
+    if (found == held_.end()) {
         return;
     }
-    frameSurfaces_.push_back({&object, -1, InstanceRecord::of(object).root});
+    found->second.forEachPlace([&](const Place& place) {
+        // The batch's last instance fills the gap.
+        if (const Node* moved = place.batch->remove(place.slot)) {
+            held_.at(moved).forEachPlace([&](Place& other) {
+                if (other.batch == place.batch) {
+                    other.slot = place.slot;
+                }
+            });
+        }
+    });
+    if (found->second.drawnEachFrame) {
+        forgotten.insert(object);
+    }
+    held_.erase(found);
 }
 
-void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedBatches& changed) {
+template <class Visit>
+void SceneCollector::forEachIn(Node& node, bool enabledOnly, Visit&& visit) {
+    visit(node);
+    node.forEachMember([&](Node& member) {
+        if (!enabledOnly || member.isEnabled()) {
+            forEachIn(member, enabledOnly, visit);
+        }
+    });
+}
+
+void SceneCollector::gather(SceneRenderer& scene, Object& object) {
+    Held& held = held_[&object];
+    if (object.getType() == Node::OBJECT_MESH_STATIC || object.getType() == Node::OBJECT_MESH_DYNAMIC) {
+        keepSurfaces(scene, object, held);
+        return;
+    }
+    frameSurfaces_.push_back({&object, -1, object.getSerial()});
+    held.drawnEachFrame = true;
+}
+
+void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, Held& held) {
     const MeshPtr& mesh = object.getMesh();
     const GpuMesh* gpuMesh = mesh ? gpuMeshOf(scene, mesh.shared()) : nullptr;
     if (gpuMesh == nullptr) {
@@ -184,7 +223,8 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedB
             continue;
         }
         if (look.look->transparent) {
-            frameSurfaces_.push_back({&object, s, record.root});
+            frameSurfaces_.push_back({&object, s, object.getSerial()});
+            held.drawnEachFrame = true;
             continue;
         }
         const BatchKey key{gpuMesh, s, &look, linearDeterminant(record.matrix) < 0.0f};
@@ -193,57 +233,53 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, ChangedB
             batches_.push_back(std::make_unique<InstanceBatch>(mesh.shared(), *gpuMesh, s, *look.look));
             batch = batches_.back().get();
         }
-        batch->add(record);
-        changed.insert(batch);
+        held.add({batch, batch->add(record)});
     }
 }
 
-void SceneCollector::finishBatches(const ChangedBatches& changed, bool bySides, bool boxGone) {
-    bool boxChanged = boxGone;
-    for (InstanceBatch* batch : changed) {
-        batch->reanchor();
-        boxChanged = boxChanged || batch->shape().isBox;
-    }
-    // A box's open sides depend on its neighbours in every batch of its grid.
-    const bool regrid = bySides && boxChanged;
-    if (regrid) {
-        shareBoxGrids();
+void SceneCollector::finishBatches(bool bySides) {
+    if (bySides) {
+        placeOnGrids();
     }
     for (const auto& batch : batches_) {
-        if (changed.contains(batch.get()) || (regrid && batch->shape().isBox)) {
+        if (batch->needsUpload()) {
             batch->upload(bySides);
         }
     }
+    for (const auto& [key, shared] : grids_) {
+        if (const std::shared_ptr<BoxGrid> grid = shared.lock()) {
+            grid->forgetChanges();
+        }
+    }
 }
 
-void SceneCollector::shareBoxGrids() {
+void SceneCollector::placeOnGrids() {
     // Instances of one box under one anchor share a grid, whatever their material. A box
     // with holes in its texture covers nothing and draws every side.
-    std::map<std::tuple<const GpuMesh*, const SurfaceShape*, const Node*>, std::vector<InstanceBatch*>> grids;
     for (const auto& batch : batches_) {
-        if (batch->shape().isBox && !batch->look().holed) {
-            grids[{&batch->mesh(), &batch->shape(), batch->anchorNode()}].push_back(batch.get());
+        if (!batch->shape().isBox || batch->look().holed || !batch->needsGrid()) {
+            continue;
         }
+        std::weak_ptr<BoxGrid>& shared = grids_[{&batch->mesh(), &batch->shape(), batch->anchorNode()}];
+        std::shared_ptr<BoxGrid> grid = shared.lock();
+        if (grid == nullptr) {
+            grid = std::make_shared<BoxGrid>(batch->shape().box, batch->firstMatrix());
+            shared = grid;
+        }
+        batch->setGrid(std::move(grid));
     }
-    for (const auto& [key, members] : grids) {
-        const auto grid =
-            std::make_shared<BoxGrid>(std::get<1>(key)->box, members.front()->records().front().matrix);
-        for (InstanceBatch* batch : members) {
-            for (InstanceRecord& record : batch->records()) {
-                record.cell = grid->cellOf(record.matrix);
-                if (record.cell.has_value()) {
-                    grid->occupy(*record.cell);
-                }
-            }
-        }
-        grid->seal();
-        for (InstanceBatch* batch : members) {
-            for (InstanceRecord& record : batch->records()) {
-                record.openSides = record.cell.has_value() ? grid->openSides(*record.cell) : 0x3f;
-            }
-            batch->setGrid(grid);
-        }
+    // Cells filled since the last look, here or by new instances of placed batches, are
+    // indexed before open sides are asked for.
+    std::erase_if(grids_, [](const auto& item) { return item.second.expired(); });
+    for (const auto& [key, shared] : grids_) {
+        shared.lock()->seal();  // none expired: just cleared
     }
+}
+
+void SceneCollector::orderFrameSurfaces(size_t firstNew) {
+    const auto middle = frameSurfaces_.begin() + static_cast<std::ptrdiff_t>(firstNew);
+    std::sort(middle, frameSurfaces_.end());
+    std::inplace_merge(frameSurfaces_.begin(), middle, frameSurfaces_.end());
 }
 
 void SceneCollector::addFrameSurface(SceneRenderer& scene, const FrameSurface& item) {

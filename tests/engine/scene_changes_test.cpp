@@ -15,21 +15,36 @@ namespace {
 
 using engine::SceneChanges;
 
-// What a renderer that keeps its batches learns from the counters: which kind of change
-// happened, and through the local stamps, which nodes moved.
-TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
+// The addresses one of SceneChanges' lists names, taken; it must not have overflowed.
+std::vector<const engine::Node*> addressesIn(std::vector<SceneChanges::TouchedNode> (*take)(bool&)) {
+    bool overflowed = false;
+    std::vector<const engine::Node*> addresses;
+    for (const auto& entry : take(overflowed)) {
+        addresses.push_back(entry.address);
+    }
+    EXPECT_FALSE(overflowed);
+    return addresses;
+}
+
+std::vector<const engine::Node*> movedRoots() {
+    return addressesIn(&SceneChanges::takeMovedRoots);
+}
+
+std::vector<const engine::Node*> touchedNodes() {
+    return addressesIn(&SceneChanges::takeTouchedNodes);
+}
+
+// What a renderer that keeps its batches learns: which kind of change happened, which roots
+// moved, and through the local stamps, which other nodes moved.
+TEST(SceneChangesTest, EachKindOfChangeIsToldApart) {
     const engine::NodeDummyPtr root = engine::NodeDummy::create();
     const engine::MeshPtr box = engine::Mesh::create();
     box->addBoxSurface("box", engine::vec3(1.0f));
     const engine::ObjectMeshStaticPtr child = engine::ObjectMeshStatic::create(box);
     child->setParent(root);
-    struct Counts {
-        uint64_t childMoves, rootMoves;
-    };
-    auto now = [] { return Counts{SceneChanges::childMoves(), SceneChanges::rootMoves()}; };
     auto structureChanged = [] {
         bool overflowed = false;
-        return !SceneChanges::takeTouchedRoots(overflowed).empty() || overflowed;
+        return !SceneChanges::takeTouchedNodes(overflowed).empty() || overflowed;
     };
     struct Case {
         const char* what;
@@ -39,12 +54,18 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     const engine::MaterialPtr material = engine::Material::create("m");
     const Case cases[] = {
         {"root moves", [&] { root->setPosition({1, 0, 0}); }, false, false, true},
+        {"root moves twice", [&] {
+             root->setPosition({2, 0, 0});
+             root->setPosition({3, 0, 0});
+         }, false, false, true},
         {"child moves", [&] { child->setPosition({0, 1, 0}); }, false, true, false},
         {"child is disabled", [&] { child->setEnabled(false); }, true, false, false},
         {"disabled again", [&] { child->setEnabled(false); }, false, false, false},
         {"material set", [&] { child->setMaterial(material, 0); }, true, false, false},
         {"same material again", [&] { child->setMaterial(material, 0); }, false, false, false},
         {"node made", [&] { engine::NodeDummy::create(); }, true, false, false},
+        // It is gathered anew with where it stands by then.
+        {"node made and placed", [&] { engine::NodeDummy::create()->setPosition({0, 0, 2}); }, true, false, false},
         {"child deleted", [&] {
              child->deleteLater();
              engine::World::updateDeletions();
@@ -52,12 +73,14 @@ TEST(SceneChangesTest, EachKindOfChangeMovesItsOwnCounter) {
     };
     for (const Case& c : cases) {
         structureChanged();
-        const Counts before = now();
+        movedRoots();
+        const uint64_t childMovesBefore = SceneChanges::childMoves();
         c.change();
-        const Counts after = now();
+        EXPECT_EQ(SceneChanges::childMoves() != childMovesBefore, c.childMoves) << c.what;
         EXPECT_EQ(structureChanged(), c.structure) << c.what;
-        EXPECT_EQ(after.childMoves != before.childMoves, c.childMoves) << c.what;
-        EXPECT_EQ(after.rootMoves != before.rootMoves, c.rootMoves) << c.what;
+        const auto roots = movedRoots();
+        EXPECT_EQ(roots, c.rootMoves ? std::vector<const engine::Node*>{root.get()} : std::vector<const engine::Node*>{})
+            << c.what;
     }
     engine::World::clear();
 }
@@ -78,51 +101,42 @@ TEST(SceneChangesTest, AMoveGivesTheNodeAStampLargerThanAnyBefore) {
 
 namespace {
 
-std::vector<const engine::Node*> touchedRoots() {
-    bool overflowed = false;
-    std::vector<const engine::Node*> roots;
-    for (const auto& root : SceneChanges::takeTouchedRoots(overflowed)) {
-        roots.push_back(root.address);
-    }
-    EXPECT_FALSE(overflowed);
-    return roots;
-}
-
-// A renderer gathers again only the trees of the roots a structure change touched.
-TEST(SceneChangesTest, StructureChangesNameTheRootsWhoseTreesChanged) {
+// A renderer gathers again only the subtrees a structure change touched, not their whole trees.
+TEST(SceneChangesTest, StructureChangesNameTheSubtreesThatChanged) {
     const engine::NodeDummyPtr first = engine::NodeDummy::create();
     const engine::NodeDummyPtr second = engine::NodeDummy::create();
     const engine::NodeDummyPtr child = engine::NodeDummy::create();
     child->setParent(first);
     const engine::NodeDummyPtr grandchild = engine::NodeDummy::create();
     grandchild->setParent(child);
-    touchedRoots();
+    touchedNodes();
 
     grandchild->setEnabled(false);
-    EXPECT_EQ(touchedRoots(), std::vector<const engine::Node*>{first.get()});
-    // Moving a subtree touches the tree it leaves, the subtree as a root of its own for a
-    // moment, and the tree it joins.
+    EXPECT_EQ(touchedNodes(), std::vector<const engine::Node*>{grandchild.get()});
+    // Moving a subtree touches it alone: neither tree it leaves or joins changes elsewhere.
     child->setParent(second);
-    const auto moved = touchedRoots();
-    for (const engine::Node* root : {first.get(), child.get(), second.get()}) {
-        EXPECT_NE(std::find(moved.begin(), moved.end(), root), moved.end());
-    }
-    const engine::Node* gone = child.get();
+    const auto moved = touchedNodes();
+    EXPECT_FALSE(moved.empty());
+    EXPECT_TRUE(std::all_of(moved.begin(), moved.end(), [&](const engine::Node* node) { return node == child.get(); }));
+    // Each deleted node is named, as its address is all that is left of it.
+    const std::vector<const engine::Node*> gone = {child.get(), grandchild.get()};
     child->deleteLater();
     engine::World::updateDeletions();
-    const auto deleted = touchedRoots();
-    EXPECT_NE(std::find(deleted.begin(), deleted.end(), second.get()), deleted.end());
-    EXPECT_NE(std::find(deleted.begin(), deleted.end(), gone), deleted.end());
+    const auto deleted = touchedNodes();
+    for (const engine::Node* node : gone) {
+        EXPECT_NE(std::find(deleted.begin(), deleted.end(), node), deleted.end());
+    }
+    EXPECT_EQ(std::find(deleted.begin(), deleted.end(), second.get()), deleted.end());
 
     // Too many to keep: the list is dropped and says so.
     for (int i = 0; i < 5000; ++i) {
         engine::NodeDummy::create();
     }
     bool overflowed = false;
-    EXPECT_TRUE(SceneChanges::takeTouchedRoots(overflowed).empty());
+    EXPECT_TRUE(SceneChanges::takeTouchedNodes(overflowed).empty());
     EXPECT_TRUE(overflowed);
     engine::World::clear();
-    SceneChanges::takeTouchedRoots(overflowed);
+    SceneChanges::takeTouchedNodes(overflowed);
 }
 
 }  // namespace

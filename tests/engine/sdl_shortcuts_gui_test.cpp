@@ -11,6 +11,7 @@
 #include "engine/mesh.h"
 #include "engine/node_dummy.h"
 #include "engine/object_mesh_static.h"
+#include "engine/object_particles.h"
 #include "engine/player_spectator.h"
 #include "engine/world.h"
 #include "sdl_window_support.h"
@@ -140,6 +141,18 @@ class SdlShortcutsTest : public ::testing::Test {
         placed->setMaterial(material, 0);
         placed->setWorldPosition(at);
         return placed;
+    }
+    // A row of the shipped sphere (a mesh of many triangles), `spacing` apart from `first` along x.
+    static std::vector<ObjectMeshStaticPtr> sphereRow(int count, float first, float spacing) {
+        const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
+        std::vector<ObjectMeshStaticPtr> spheres;
+        for (int i = 0; i < count; ++i) {
+            spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
+            spheres.back()->setMaterial(green, 0);
+            spheres.back()->setWorldScale(vec3(8.0f));
+            spheres.back()->setWorldPosition({first + static_cast<float>(i) * spacing, 0, 0});
+        }
+        return spheres;
     }
     static MeshPtr box(float size) {
         const MeshPtr mesh = Mesh::create();
@@ -276,6 +289,31 @@ TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
 }
 
+TEST_F(SdlShortcutsTest, SpheresFollowTheirParentsAndRootsMoves) {
+    // Spheres, not boxes: a kept batch of boxes on a grid is built anew when one of them moves.
+    const NodeDummyPtr parent = NodeDummy::create();
+    const std::vector<ObjectMeshStaticPtr> spheres = sphereRow(3, -2.5f, 2.5f);
+    for (const ObjectMeshStaticPtr& sphere : spheres) {
+        sphere->setParent(parent);
+    }
+    // Two spheres that are roots of their own, in one batch.
+    const std::vector<ObjectMeshStaticPtr> roots = sphereRow(2, -1.5f, 3.0f);
+    for (const ObjectMeshStaticPtr& root : roots) {
+        root->setWorldPosition(root->getWorldPosition() + vec3(0, 0, 2));
+    }
+    look({0, -8, 1}, {0, 0, 0.5f});
+    const std::vector<Step> steps = {
+        // Drawn in between, so that the child moves in a batch that saw the parent move.
+        {"the parent moves, then a child", [&] {
+             parent->setWorldPosition({0.8f, 0, 0.6f});
+             draw(allShortcuts());
+             spheres[1]->setPosition({0, 0, -1.5f});
+         }},
+        {"one of the roots moves", [&] { roots[1]->setWorldPosition({2.5f, 0, 3.0f}); }},
+    };
+    expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
+}
+
 TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
     const auto cubes = block();
     cubes[13]->setMaterial(plain({1, 0, 0, 1}), 0);
@@ -286,8 +324,43 @@ TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
         {"a cube is deleted", [&] { cubes[10]->deleteLater(); }},
         {"a cube in another material is hidden", [&] { cubes[19]->setEnabled(false); }},
         {"a cube is put back", [&] { added.push_back(object(box(1.0f), plain({0.2f, 0.9f, 0.9f, 1}), {0, -1, 0})); }},
+        {"a cube is replaced in one frame", [&] {
+             cubes[22]->deleteLater();
+             added.push_back(object(cubes[0]->getMesh(), plain({0.9f, 0.2f, 0.6f, 1}), {1, 0, 1}));
+         }},
+        // Beyond the cells the grid held so far; it covers the side of the cube it touches.
+        {"a cube is added beside the block",
+         [&] { added.push_back(object(cubes[0]->getMesh(), plain({0.9f, 0.9f, 0.9f, 1}), {2, -1, 1})); }},
     };
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches, &RenderShortcuts::hideCoveredSides});
+}
+
+TEST_F(SdlShortcutsTest, ParticlesBlendInOneOrderWhetherGatheredAtOnceOrChangeByChange) {
+    // Two clouds of large, still particles over one another: the one drawn last shows on top.
+    auto cloud = [](const vec4& colour) {
+        const ObjectParticlesPtr effect = ObjectParticles::create();
+        ObjectParticles::Settings settings;
+        settings.spawnRate = 200.0f;
+        settings.life = 100.0f;
+        settings.size = 1.5f;
+        settings.speed = 0.0f;
+        settings.color = colour;
+        effect->setSettings(settings);
+        return effect;
+    };
+    const ObjectParticlesPtr red = cloud({1, 0.1f, 0.1f, 0.9f});
+    const ObjectParticlesPtr blue = cloud({0.1f, 0.2f, 1, 0.9f});
+    ObjectParticles::updateAll(0.1f);
+    look({0, -6, 0}, {0, 0, 0});
+    draw(allShortcuts());
+    draw(allShortcuts());
+    // The red cloud is gathered again (its tree changed), after the blue one.
+    const NodeDummyPtr holder = NodeDummy::create();
+    red->setParent(holder);
+    const Picture kept = draw(allShortcuts());
+    const Picture gathered = draw(without(&RenderShortcuts::keepBatches));
+    EXPECT_GT(drawnPixels(kept), 500);
+    EXPECT_LE(differingPixels(kept, gathered), kDifferingPixels);
 }
 
 }  // namespace
@@ -320,14 +393,7 @@ TEST_F(SdlShortcutsTest, ACubeWithHolesInItsTextureShowsItsInsideAndTheCubeBehin
 TEST_F(SdlShortcutsTest, KeptInstancesOfAMeshOfManyTrianglesAreLeftOutOneByOneOutOfView) {
     // A row of spheres running out of the view on the right: each is tested on its own, so the
     // kept batch sends just the ones in view.
-    const MaterialPtr green = plain({0.2f, 0.8f, 0.3f, 1});
-    std::vector<ObjectMeshStaticPtr> spheres;
-    for (int i = 0; i < 20; ++i) {
-        spheres.push_back(ObjectMeshStatic::create("10_sphere.mesh"));
-        spheres.back()->setMaterial(green, 0);
-        spheres.back()->setWorldScale(vec3(8.0f));
-        spheres.back()->setWorldPosition({static_cast<float>(i) * 3.0f - 2.0f, 0, 0});
-    }
+    const std::vector<ObjectMeshStaticPtr> spheres = sphereRow(20, -2.0f, 3.0f);
     look({0, -6, 0}, {0, 0, 0});
     expectSamePicture(&RenderShortcuts::keepBatches, "a row of spheres half in view");
     EXPECT_GT(with_.tally.instances, 0);
