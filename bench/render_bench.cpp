@@ -13,7 +13,9 @@
 // file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS
 // set to a folder, the last frame of each scene is also drawn once with every shortcut and once
 // without each, all from the same state, and written there as PNGs (scene_argument_drawn.png),
-// so that the pictures can be compared. Needs a display (Xvfb with Mesa's llvmpipe will do).
+// so that the pictures can be compared; the timed loop then steps the scene a fixed number of
+// frames, so that every run (and every build) draws the same state. Needs a display (Xvfb
+// with Mesa's llvmpipe will do).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -52,6 +54,7 @@ constexpr int kMapSize = 32;
 constexpr int kMapLayers = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kPhaseFrames = 30;
+constexpr int kPictureFrames = 10;
 constexpr float kPi = 3.14159265358979f;
 
 const char* starFile() {
@@ -112,11 +115,16 @@ void freshWorld() {
 // Runs the timed frames, then reports the mean phase times of a few measured ones.
 void runFrames(benchmark::State& state, const std::string& scene, const std::function<void(int)>& eachFrame = {}) {
     backend().devices().scene().setShortcuts(shortcutsFor(state));
+    const char* pictureFolder = std::getenv("BRACKWATER_BENCH_SHOTS");
     int frame = 0;
     for (auto _ : state) {
-        if (eachFrame) {
-            eachFrame(frame++);
+        if (pictureFolder != nullptr && frame >= kPictureFrames) {
+            continue;
         }
+        if (eachFrame) {
+            eachFrame(frame);
+        }
+        ++frame;
         Engine::get()->runFrame(kFrameSeconds);
     }
     state.counters["fps"] =
@@ -136,12 +144,13 @@ void runFrames(benchmark::State& state, const std::string& scene, const std::fun
         sum.swap += phases.swap;
     }
     phases.measure = false;
-    if (const char* folder = std::getenv("BRACKWATER_BENCH_SHOTS")) {
+    if (pictureFolder != nullptr) {
+        const std::string folder = pictureFolder;
         for (size_t choice = 0; choice < std::size(kShortcutChoices); ++choice) {
             backend().devices().scene().setShortcuts(shortcutsWithout(choice));
             backend().pumpEvents();
             backend().renderScene();
-            backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" +
+            backend().devices().presentFrame(mat4(), folder + "/" + scene + "_" +
                                                          std::to_string(state.range(0)) + "_" +
                                                          std::to_string(choice) + ".png");
         }

@@ -83,7 +83,7 @@ class InstanceBatch {
     // anew (an instance on a grid moved, or one turned mirrored).
     bool followMoves(bool childMoves, bool rootMoves);
 
-    void draw(const SceneProgram& program, const BatchView& view, DrawTally& tally) const;
+    void draw(SceneProgram& program, const BatchView& view, DrawTally& tally) const;
 
   private:
     struct Chunk {

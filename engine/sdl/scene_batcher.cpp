@@ -71,7 +71,7 @@ void SceneBatcher::prepare(const vec3& cameraPosition) {
               [this](size_t a, size_t b) { return batches_[a].farthest > batches_[b].farthest; });
 }
 
-void SceneBatcher::drawOpaque(const SceneProgram& program, const BatchView& view, DrawTally& tally) const {
+void SceneBatcher::drawOpaque(SceneProgram& program, const BatchView& view, DrawTally& tally) const {
     program.setAnchor(mat4());
     for (const Batch& batch : batches_) {
         if (!batch.worlds.empty() && !batch.look.transparent) {
@@ -80,7 +80,7 @@ void SceneBatcher::drawOpaque(const SceneProgram& program, const BatchView& view
     }
 }
 
-void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView& view, DrawTally& tally) {
+void SceneBatcher::drawTransparent(SceneProgram& program, const BatchView& view, DrawTally& tally) {
     program.setAnchor(mat4());
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -94,9 +94,9 @@ void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView&
     forgetUnusedBatches();
 }
 
-void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, const BatchView& view,
+void SceneBatcher::drawBatch(SceneProgram& program, const Batch& batch, const BatchView& view,
                              DrawTally& tally) const {
-    useLook(program, batch.look, batch.shape->faceted, view.whiteTexture);
+    useLook(program, batch.look, view.whiteTexture);
     const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);
     batch.key.mesh->bind();

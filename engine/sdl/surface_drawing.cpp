@@ -2,10 +2,11 @@
 
 namespace engine::sdl {
 
-void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture) {
+void useLook(SceneProgram& program, const SurfaceLook& look, GLuint whiteTexture) {
     glActiveTexture(GL_TEXTURE0 + SceneProgram::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, look.texture != 0 ? look.texture : whiteTexture);
-    program.setSurface(look.colour, look.lit, faceted);
+    // Only holes and blending can make a fragment clear; an opaque surface keeps them all.
+    program.setSurface(look.colour, look.lit, look.holed || look.transparent);
 }
 
 bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed) {

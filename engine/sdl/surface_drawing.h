@@ -20,7 +20,7 @@ struct SurfaceLook {
 };
 
 // Sets texture, colour and lighting for the next draws of a surface.
-void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture);
+void useLook(SceneProgram& program, const SurfaceLook& look, GLuint whiteTexture);
 
 // Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them or the
 // texture has holes.
