@@ -53,9 +53,23 @@ std::vector<uint32_t> byPosition(const Mesh::Surface& surface, const std::vector
     return result;
 }
 
+vec3 normalOf(const Mesh::Surface& surface, uint32_t corner) {
+    return corner < surface.normals.size() ? surface.normals[corner] : vec3(0.0f, 0.0f, 1.0f);
+}
+
+bool hasFlatNormals(const Mesh::Surface& surface, const std::vector<uint32_t>& triangles) {
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const vec3 first = normalOf(surface, triangles[t]);
+        if (normalOf(surface, triangles[t + 1]) != first || normalOf(surface, triangles[t + 2]) != first) {
+            return false;
+        }
+    }
+    return true;
+}
+
 SceneVertex vertexOf(const Mesh::Surface& surface, uint32_t corner) {
     const vec3& p = surface.positions[corner];
-    const vec3 n = corner < surface.normals.size() ? surface.normals[corner] : vec3(0.0f, 0.0f, 1.0f);
+    const vec3 n = normalOf(surface, corner);
     const vec2 uv = corner < surface.uvs.size() ? surface.uvs[corner] : vec2();
     return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
 }
@@ -72,6 +86,7 @@ void appendSurface(const Mesh::Surface& surface, bool weldCorners, MeshGeometry&
     std::vector<vec3> positions;
     const std::vector<uint32_t> corners = byPosition(surface, triangles, positions);
     shape.closed = isClosedOutward(positions, corners);
+    shape.flatNormals = hasFlatNormals(surface, triangles);
 
     const size_t count = triangles.size() / 3;
     std::vector<size_t> order(count);

@@ -14,6 +14,8 @@ struct RenderShortcuts {
     bool weldCorners = true;
     // Batches and their uploaded instances are kept across frames while the scene holds still.
     bool keepBatches = true;
+    // Surfaces whose triangles each have one normal are lit per corner, not per fragment.
+    bool lightCorners = true;
 
     bool operator==(const RenderShortcuts&) const = default;
 };

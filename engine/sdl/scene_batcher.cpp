@@ -96,7 +96,7 @@ void SceneBatcher::drawTransparent(SceneProgram& program, const BatchView& view,
 
 void SceneBatcher::drawBatch(SceneProgram& program, const Batch& batch, const BatchView& view,
                              DrawTally& tally) const {
-    useLook(program, batch.look, view.whiteTexture);
+    useLook(program, batch.look, *batch.shape, view.shortcuts.lightCorners, view.whiteTexture);
     const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);
     batch.key.mesh->bind();

@@ -6,9 +6,24 @@ namespace engine::sdl {
 
 namespace {
 
+// Lighting: both faces catch the light, so open meshes and planes never turn black.
+const char* const kLightSource = R"(
+uniform bool u_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+vec3 lightFor(vec3 normal) {
+    if (!u_lit) {
+        return vec3(1.0);
+    }
+    float facing = abs(dot(normalize(normal), -u_lightDirection));
+    return u_ambient + u_lightColour * facing;
+}
+)";
+
 // The instance matrix first, then the anchor: two matrix-vector products per vertex instead of
 // a matrix product, as the vertices are shaded on the application's thread in software.
-const char* const kVertexSource = R"(#version 330 core
+const char* const kVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -18,26 +33,35 @@ layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
 uniform mat4 u_anchor;
 uniform mat4 u_viewProjection;
+#ifdef LIGHT_CORNERS
+out vec3 v_light;
+#else
 out vec3 v_normal;
+#endif
 out vec2 v_uv;
 void main() {
     mat4 instance = mat4(a_world0, a_world1, a_world2, a_world3);
     vec4 position = u_anchor * (instance * vec4(a_position, 1.0));
-    v_normal = mat3(u_anchor) * (mat3(instance) * a_normal);
+    vec3 normal = mat3(u_anchor) * (mat3(instance) * a_normal);
+#ifdef LIGHT_CORNERS
+    v_light = lightFor(normal);
+#else
+    v_normal = normal;
+#endif
     v_uv = a_uv;
     gl_Position = u_viewProjection * position;
 }
 )";
 
 const char* const kFragmentBody = R"(
+#ifdef LIGHT_CORNERS
+in vec3 v_light;
+#else
 in vec3 v_normal;
+#endif
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform vec4 u_colour;
-uniform bool u_lit;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColour;
-uniform vec3 u_ambient;
 out vec4 o_colour;
 void main() {
     vec4 base = u_colour * texture(u_texture, v_uv);
@@ -46,12 +70,11 @@ void main() {
         discard;
     }
 #endif
-    vec3 light = vec3(1.0);
-    if (u_lit) {
-        // Both faces catch the light, so open meshes and planes never turn black.
-        float facing = abs(dot(normalize(v_normal), -u_lightDirection));
-        light = u_ambient + u_lightColour * facing;
-    }
+#ifdef LIGHT_CORNERS
+    vec3 light = v_light;
+#else
+    vec3 light = lightFor(v_normal);
+#endif
     o_colour = vec4(base.rgb * light, base.a);
 }
 )";
@@ -59,13 +82,24 @@ void main() {
 }  // namespace
 
 bool SceneProgram::build() {
-    return buildVariant(variants_[0], false) && buildVariant(variants_[1], true);
+    for (const bool lightsCorners : {false, true}) {
+        for (const bool dropsClearTexels : {false, true}) {
+            const SurfaceShading shading{dropsClearTexels, lightsCorners};
+            if (!buildVariant(variants_[variantOf(shading)], shading)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
-bool SceneProgram::buildVariant(Variant& variant, bool dropsClearTexels) {
-    const std::string fragment =
-        std::string("#version 330 core\n") + (dropsClearTexels ? "#define DROP_CLEAR\n" : "") + kFragmentBody;
-    if (!variant.program.build(kVertexSource, fragment.c_str())) {
+bool SceneProgram::buildVariant(Variant& variant, const SurfaceShading& shading) {
+    std::string defines = "#version 330 core\n";
+    defines += shading.dropsClearTexels ? "#define DROP_CLEAR\n" : "";
+    defines += shading.lightsCorners ? "#define LIGHT_CORNERS\n" : "";
+    const std::string vertex = defines + (shading.lightsCorners ? kLightSource : "") + kVertexBody;
+    const std::string fragment = defines + (shading.lightsCorners ? "" : kLightSource) + kFragmentBody;
+    if (!variant.program.build(vertex.c_str(), fragment.c_str())) {
         error_ = variant.program.error();
         return false;
     }
@@ -100,8 +134,8 @@ void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& l
     }
 }
 
-void SceneProgram::setSurface(const vec4& colour, bool lit, bool dropsClearTexels) {
-    Variant& variant = variants_[dropsClearTexels ? 1 : 0];
+void SceneProgram::setSurface(const vec4& colour, bool lit, const SurfaceShading& shading) {
+    Variant& variant = variants_[variantOf(shading)];
     select(variant);
     glUniform4f(variant.colour, colour.x, colour.y, colour.z, colour.w);
     glUniform1i(variant.lit, lit ? 1 : 0);

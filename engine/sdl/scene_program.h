@@ -10,11 +10,20 @@
 
 namespace engine::sdl {
 
+// Which variant of the scene program a surface draws with.
+struct SurfaceShading {
+    // (Nearly) clear fragments are dropped: for textures with holes and blended surfaces. The
+    // variant without it never drops one, so the rasteriser can reject hidden fragments by
+    // depth before shading them.
+    bool dropsClearTexels = false;
+    // Lit once per corner instead of once per fragment: for surfaces whose triangles each have
+    // one normal, where both give the same light.
+    bool lightsCorners = false;
+};
+
 // The program every scene surface draws with: instanced matrices as attributes from location
 // kWorldLocation on, placed in the world by one anchor matrix per batch, a colour times a
-// texture, one directional light plus ambient. It comes in two variants: one drops (nearly)
-// clear fragments, for textures with holes and blended surfaces; the other never drops one, so
-// the rasteriser can reject hidden fragments by depth before shading them.
+// texture, one directional light plus ambient; in one variant per kind of SurfaceShading.
 class SceneProgram {
   public:
     static constexpr GLuint kWorldLocation = 3;
@@ -27,7 +36,7 @@ class SceneProgram {
     void begin(const mat4& view, const mat4& projection, const vec3& lightDirection, const vec3& lightColour,
                const vec3& ambient);
     // Per batch; makes the variant the surface needs current.
-    void setSurface(const vec4& colour, bool lit, bool dropsClearTexels);
+    void setSurface(const vec4& colour, bool lit, const SurfaceShading& shading);
     // What the instance matrices are relative to; begin() resets it to the identity.
     void setAnchor(const mat4& anchor);
 
@@ -44,11 +53,14 @@ class SceneProgram {
         bool anchorCurrent = false;
     };
 
-    bool buildVariant(Variant& variant, bool dropsClearTexels);
+    static size_t variantOf(const SurfaceShading& shading) {
+        return (shading.dropsClearTexels ? 1 : 0) + (shading.lightsCorners ? 2 : 0);
+    }
+    bool buildVariant(Variant& variant, const SurfaceShading& shading);
     void select(Variant& variant);
     void uploadAnchor(const Variant& variant) const;
 
-    std::array<Variant, 2> variants_;  // [1] drops clear fragments
+    std::array<Variant, 4> variants_;  // by variantOf()
     Variant* current_ = nullptr;
     mat4 anchor_;
     std::string error_;

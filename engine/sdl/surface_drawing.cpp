@@ -2,11 +2,14 @@
 
 namespace engine::sdl {
 
-void useLook(SceneProgram& program, const SurfaceLook& look, GLuint whiteTexture) {
+void useLook(SceneProgram& program, const SurfaceLook& look, const SurfaceShape& shape, bool lightCorners,
+             GLuint whiteTexture) {
     glActiveTexture(GL_TEXTURE0 + SceneProgram::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, look.texture != 0 ? look.texture : whiteTexture);
     // Only holes and blending can make a fragment clear; an opaque surface keeps them all.
-    program.setSurface(look.colour, look.lit, look.holed || look.transparent);
+    program.setSurface(look.colour, look.lit,
+                       {.dropsClearTexels = look.holed || look.transparent,
+                        .lightsCorners = lightCorners && shape.flatNormals});
 }
 
 bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed) {

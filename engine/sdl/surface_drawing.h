@@ -19,8 +19,10 @@ struct SurfaceLook {
     bool lit = true;
 };
 
-// Sets texture, colour and lighting for the next draws of a surface.
-void useLook(SceneProgram& program, const SurfaceLook& look, GLuint whiteTexture);
+// Sets texture, colour and lighting for the next draws of a surface; `lightCorners` allows
+// lighting per corner where the shape's normals are flat.
+void useLook(SceneProgram& program, const SurfaceLook& look, const SurfaceShape& shape, bool lightCorners,
+             GLuint whiteTexture);
 
 // Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them or the
 // texture has holes.
