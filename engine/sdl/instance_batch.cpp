@@ -173,7 +173,7 @@ void InstanceBatch::draw(SceneProgram& program, const BatchView& view, DrawTally
     const mat4 world = anchorWorld();
     program.setAnchor(world);
     const SurfaceShape& surface = shape();
-    useLook(program, look_, surface, view.shortcuts.lightCorners, view.whiteTexture);
+    useLook(program, look_, shadingOf(look_, surface, view.shortcuts.lightCorners), view.whiteTexture);
     const bool mirrored = mirrored_ || linearDeterminant(world) < 0.0f;
     const bool culling = mayCullBackFaces(surface, look_, mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);

@@ -73,9 +73,13 @@ void SceneBatcher::prepare(const vec3& cameraPosition) {
 
 void SceneBatcher::drawOpaque(SceneProgram& program, const BatchView& view, DrawTally& tally) const {
     program.setAnchor(mat4());
-    for (const Batch& batch : batches_) {
-        if (!batch.worlds.empty() && !batch.look.transparent) {
-            drawBatch(program, batch, view, tally);
+    // Variant by variant, so the program changes at most once per variant.
+    for (size_t variant = 0; variant < SceneProgram::kVariants; ++variant) {
+        for (const Batch& batch : batches_) {
+            if (!batch.worlds.empty() && !batch.look.transparent &&
+                SceneProgram::variantOf(shadingOf(batch.look, *batch.shape, view.shortcuts.lightCorners)) == variant) {
+                drawBatch(program, batch, view, tally);
+            }
         }
     }
 }
@@ -96,7 +100,8 @@ void SceneBatcher::drawTransparent(SceneProgram& program, const BatchView& view,
 
 void SceneBatcher::drawBatch(SceneProgram& program, const Batch& batch, const BatchView& view,
                              DrawTally& tally) const {
-    useLook(program, batch.look, *batch.shape, view.shortcuts.lightCorners, view.whiteTexture);
+    useLook(program, batch.look, shadingOf(batch.look, *batch.shape, view.shortcuts.lightCorners),
+            view.whiteTexture);
     const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);
     batch.key.mesh->bind();

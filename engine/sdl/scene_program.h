@@ -40,6 +40,13 @@ class SceneProgram {
     // What the instance matrices are relative to; begin() resets it to the identity.
     void setAnchor(const mat4& anchor);
 
+    // The variant's number: draws in its order change programs least (a change of program costs
+    // the software driver far more than a draw).
+    static size_t variantOf(const SurfaceShading& shading) {
+        return (shading.dropsClearTexels ? 1 : 0) + (shading.lightsCorners ? 2 : 0);
+    }
+    static constexpr size_t kVariants = 4;
+
   private:
     struct Variant {
         GlProgram program;
@@ -53,14 +60,11 @@ class SceneProgram {
         bool anchorCurrent = false;
     };
 
-    static size_t variantOf(const SurfaceShading& shading) {
-        return (shading.dropsClearTexels ? 1 : 0) + (shading.lightsCorners ? 2 : 0);
-    }
     bool buildVariant(Variant& variant, const SurfaceShading& shading);
     void select(Variant& variant);
     void uploadAnchor(const Variant& variant) const;
 
-    std::array<Variant, 4> variants_;  // by variantOf()
+    std::array<Variant, kVariants> variants_;  // by variantOf()
     Variant* current_ = nullptr;
     mat4 anchor_;
     std::string error_;
