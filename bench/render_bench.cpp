@@ -5,21 +5,27 @@
 // it, with characters, towers, cores, nexus with shields and shots, seen from the match
 // camera. After the timed frames each scene runs a few more
 // with the phases measured (which makes those frames wait for the rasteriser) and reports
-// them in milliseconds: collect, prepare, draw, rasterise, swap. The argument of each scene
-// names a renderer shortcut to turn off (0: none; 1: back-face culling, 2: hiding covered box
-// sides, 3: welding, 4: keeping batches), so each one's gain shows beside the full set; with
-// BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back after
-// the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another node
-// file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS
-// set to a folder, the last frame of each scene is also drawn once with every shortcut and once
-// without each, all from the same state, and written there as PNGs (scene_argument_drawn.png),
-// so that the pictures can be compared. Needs a display (Xvfb with Mesa's llvmpipe will do).
+// them in milliseconds: collect, prepare, draw, rasterise, swap; cpu_ms is the processor time
+// of all threads (the rasteriser's too) per timed frame, which the machine's other load changes
+// far less than the frame rate. The argument of each scene names a renderer shortcut to turn
+// off (0: none; 1: back-face culling, 2: hiding covered box sides, 3: welding, 4: keeping
+// batches, 5: lighting flat surfaces per corner), so each one's gain shows beside the full
+// set; with BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back
+// after the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another
+// node file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS set to a
+// folder, the last frame of each scene is also drawn once with every shortcut and once without
+// each, all from the same state, and written there as PNGs (scene_argument_drawn.png), so that
+// the pictures can be compared; the timed loop then steps the scene a fixed number of frames,
+// so that every run (and every build) draws the same state. Needs a display (Xvfb with Mesa's
+// llvmpipe will do).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -52,6 +58,7 @@ constexpr int kMapSize = 32;
 constexpr int kMapLayers = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kPhaseFrames = 30;
+constexpr int kPictureFrames = 10;
 constexpr float kPi = 3.14159265358979f;
 
 const char* starFile() {
@@ -85,7 +92,7 @@ void startEngine() {
 
 constexpr bool sdl::RenderShortcuts::*kShortcutChoices[] = {
     nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
-    &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches};
+    &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches, &sdl::RenderShortcuts::lightCorners};
 
 // The shortcuts with the one `choice` names turned off (0: none).
 sdl::RenderShortcuts shortcutsWithout(size_t choice) {
@@ -109,18 +116,32 @@ void freshWorld() {
     Game::setPlayer(Player::cast(World::getNodeByName("cam")));
 }
 
+// Processor time of the whole process, every thread's.
+double processorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // Runs the timed frames, then reports the mean phase times of a few measured ones.
 void runFrames(benchmark::State& state, const std::string& scene, const std::function<void(int)>& eachFrame = {}) {
     backend().devices().scene().setShortcuts(shortcutsFor(state));
+    const char* pictureFolder = std::getenv("BRACKWATER_BENCH_SHOTS");
     int frame = 0;
+    const double cpuStart = processorMilliseconds();
     for (auto _ : state) {
-        if (eachFrame) {
-            eachFrame(frame++);
+        if (pictureFolder != nullptr && frame >= kPictureFrames) {
+            continue;
         }
+        if (eachFrame) {
+            eachFrame(frame);
+        }
+        ++frame;
         Engine::get()->runFrame(kFrameSeconds);
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = (processorMilliseconds() - cpuStart) / static_cast<double>(std::max<int64_t>(frame, 1));
     sdl::FramePhases& phases = backend().devices().scene().phases();
     phases.measure = true;
     sdl::FramePhases sum;
@@ -136,12 +157,13 @@ void runFrames(benchmark::State& state, const std::string& scene, const std::fun
         sum.swap += phases.swap;
     }
     phases.measure = false;
-    if (const char* folder = std::getenv("BRACKWATER_BENCH_SHOTS")) {
+    if (pictureFolder != nullptr) {
+        const std::string folder = pictureFolder;
         for (size_t choice = 0; choice < std::size(kShortcutChoices); ++choice) {
             backend().devices().scene().setShortcuts(shortcutsWithout(choice));
             backend().pumpEvents();
             backend().renderScene();
-            backend().devices().presentFrame(mat4(), std::string(folder) + "/" + scene + "_" +
+            backend().devices().presentFrame(mat4(), folder + "/" + scene + "_" +
                                                          std::to_string(state.range(0)) + "_" +
                                                          std::to_string(choice) + ".png");
         }
@@ -458,11 +480,11 @@ void BM_Match(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarField)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarsInView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VoxelMap)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarField)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarsInView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMap)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_VoxelMapEdited)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Match)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Match)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -383,11 +383,11 @@ void InstanceBatch::drawInstances(int base, const IndexRange& range, int count, 
     tally.add(range.count, count, culling);
 }
 
-void InstanceBatch::draw(const SceneProgram& program, const BatchView& view, DrawTally& tally) const {
+void InstanceBatch::draw(SceneProgram& program, const BatchView& view, DrawTally& tally) const {
     const mat4 world = anchorWorld();
     program.setAnchor(world);
     const SurfaceShape& surface = shape();
-    useLook(program, look_, surface.faceted, view.whiteTexture);
+    useLook(program, look_, shadingOf(look_, surface, view.shortcuts.lightCorners), view.whiteTexture);
     const bool mirrored = mirrored_ || linearDeterminant(world) < 0.0f;
     const bool culling = mayCullBackFaces(surface, look_, mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);

@@ -92,7 +92,7 @@ class InstanceBatch {
     // that moved, when known (null: any may have).
     bool followMoves(bool childMoves, const std::vector<const Node*>* movedRoots);
 
-    void draw(const SceneProgram& program, const BatchView& view, DrawTally& tally) const;
+    void draw(SceneProgram& program, const BatchView& view, DrawTally& tally) const;
 
   private:
     struct Chunk {

@@ -36,8 +36,8 @@ struct SurfaceShape {
     // Every edge is shared by exactly two triangles, once in each direction, and the enclosed
     // volume is positive: no back face can show from outside.
     bool closed = false;
-    // Lit with the triangle's own plane, not with vertex normals (corners are shared).
-    bool faceted = false;
+    // Each triangle's corners share one normal, so lighting a corner lights its whole triangle.
+    bool flatNormals = false;
     bool isBox = false;
     BoxSides box;
 };

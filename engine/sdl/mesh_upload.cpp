@@ -1,7 +1,6 @@
 #include "engine/sdl/mesh_upload.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -13,9 +12,6 @@
 namespace engine::sdl {
 
 namespace {
-
-// A triangle's vertex normals all along its plane's normal (either way).
-constexpr float kFacetedCosine = 0.9999f;
 
 struct PositionHash {
     size_t operator()(const vec3& p) const {
@@ -57,32 +53,23 @@ std::vector<uint32_t> byPosition(const Mesh::Surface& surface, const std::vector
     return result;
 }
 
-bool hasFaceNormalsOnly(const Mesh::Surface& surface, const std::vector<uint32_t>& triangles) {
-    if (surface.normals.size() < surface.positions.size()) {
-        return false;
-    }
+vec3 normalOf(const Mesh::Surface& surface, uint32_t corner) {
+    return corner < surface.normals.size() ? surface.normals[corner] : vec3(0.0f, 0.0f, 1.0f);
+}
+
+bool hasFlatNormals(const Mesh::Surface& surface, const std::vector<uint32_t>& triangles) {
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const vec3& a = surface.positions[triangles[t]];
-        const vec3 plane = (surface.positions[triangles[t + 1]] - a).cross(surface.positions[triangles[t + 2]] - a);
-        if (plane.length() <= 0.0f) {
-            continue;
-        }
-        const vec3 unit = plane.normalize();
-        for (size_t k = 0; k < 3; ++k) {
-            const vec3& n = surface.normals[triangles[t + k]];
-            if (std::fabs(unit.dot(n)) < kFacetedCosine * n.length()) {
-                return false;
-            }
+        const vec3 first = normalOf(surface, triangles[t]);
+        if (normalOf(surface, triangles[t + 1]) != first || normalOf(surface, triangles[t + 2]) != first) {
+            return false;
         }
     }
     return true;
 }
 
-SceneVertex vertexOf(const Mesh::Surface& surface, uint32_t corner, bool withNormal) {
+SceneVertex vertexOf(const Mesh::Surface& surface, uint32_t corner) {
     const vec3& p = surface.positions[corner];
-    const vec3 n = !withNormal                         ? vec3()
-                   : corner < surface.normals.size() ? surface.normals[corner]
-                                                     : vec3(0.0f, 0.0f, 1.0f);
+    const vec3 n = normalOf(surface, corner);
     const vec2 uv = corner < surface.uvs.size() ? surface.uvs[corner] : vec2();
     return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
 }
@@ -99,7 +86,7 @@ void appendSurface(const Mesh::Surface& surface, bool weldCorners, MeshGeometry&
     std::vector<vec3> positions;
     const std::vector<uint32_t> corners = byPosition(surface, triangles, positions);
     shape.closed = isClosedOutward(positions, corners);
-    shape.faceted = weldCorners && hasFaceNormalsOnly(surface, triangles);
+    shape.flatNormals = hasFlatNormals(surface, triangles);
 
     const size_t count = triangles.size() / 3;
     std::vector<size_t> order(count);
@@ -123,13 +110,13 @@ void appendSurface(const Mesh::Surface& surface, bool weldCorners, MeshGeometry&
     const auto base = static_cast<uint32_t>(geometry.vertices.size());
     if (!weldCorners) {
         for (uint32_t corner = 0; corner < surface.positions.size(); ++corner) {
-            geometry.vertices.push_back(vertexOf(surface, corner, true));
+            geometry.vertices.push_back(vertexOf(surface, corner));
         }
     }
     for (const size_t t : order) {
         for (size_t k = 0; k < 3; ++k) {
             const uint32_t corner = triangles[t * 3 + k];
-            geometry.indices.push_back(weldCorners ? welder.add(vertexOf(surface, corner, !shape.faceted))
+            geometry.indices.push_back(weldCorners ? welder.add(vertexOf(surface, corner))
                                                    : base + corner);
         }
     }

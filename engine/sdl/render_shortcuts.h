@@ -10,10 +10,12 @@ struct RenderShortcuts {
     // Box sides that touch another instance of the same box on its grid are not drawn, nor
     // sides facing away from the camera.
     bool hideCoveredSides = true;
-    // Equal corners share one vertex; faceted surfaces are lit by their planes.
+    // Equal corners (position, normal and texture point) share one vertex.
     bool weldCorners = true;
     // Batches and their uploaded instances are kept across frames while the scene holds still.
     bool keepBatches = true;
+    // Surfaces whose triangles each have one normal are lit per corner, not per fragment.
+    bool lightCorners = true;
 
     bool operator==(const RenderShortcuts&) const = default;
 };

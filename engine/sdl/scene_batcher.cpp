@@ -71,16 +71,20 @@ void SceneBatcher::prepare(const vec3& cameraPosition) {
               [this](size_t a, size_t b) { return batches_[a].farthest > batches_[b].farthest; });
 }
 
-void SceneBatcher::drawOpaque(const SceneProgram& program, const BatchView& view, DrawTally& tally) const {
+void SceneBatcher::drawOpaque(SceneProgram& program, const BatchView& view, DrawTally& tally) const {
     program.setAnchor(mat4());
-    for (const Batch& batch : batches_) {
-        if (!batch.worlds.empty() && !batch.look.transparent) {
-            drawBatch(program, batch, view, tally);
+    // Variant by variant, so the program changes at most once per variant.
+    for (size_t variant = 0; variant < SceneProgram::kVariants; ++variant) {
+        for (const Batch& batch : batches_) {
+            if (!batch.worlds.empty() && !batch.look.transparent &&
+                SceneProgram::variantOf(shadingOf(batch.look, *batch.shape, view.shortcuts.lightCorners)) == variant) {
+                drawBatch(program, batch, view, tally);
+            }
         }
     }
 }
 
-void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView& view, DrawTally& tally) {
+void SceneBatcher::drawTransparent(SceneProgram& program, const BatchView& view, DrawTally& tally) {
     program.setAnchor(mat4());
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -94,9 +98,10 @@ void SceneBatcher::drawTransparent(const SceneProgram& program, const BatchView&
     forgetUnusedBatches();
 }
 
-void SceneBatcher::drawBatch(const SceneProgram& program, const Batch& batch, const BatchView& view,
+void SceneBatcher::drawBatch(SceneProgram& program, const Batch& batch, const BatchView& view,
                              DrawTally& tally) const {
-    useLook(program, batch.look, batch.shape->faceted, view.whiteTexture);
+    useLook(program, batch.look, shadingOf(batch.look, *batch.shape, view.shortcuts.lightCorners),
+            view.whiteTexture);
     const bool culling = mayCullBackFaces(*batch.shape, batch.look, batch.key.mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);
     batch.key.mesh->bind();

@@ -27,9 +27,9 @@ class SceneBatcher {
 
     // Orders and uploads what was added since the last frame.
     void prepare(const vec3& cameraPosition);
-    void drawOpaque(const SceneProgram& program, const BatchView& view, DrawTally& tally) const;
+    void drawOpaque(SceneProgram& program, const BatchView& view, DrawTally& tally) const;
     // Draws the transparent groups, then starts the next frame's collection.
-    void drawTransparent(const SceneProgram& program, const BatchView& view, DrawTally& tally);
+    void drawTransparent(SceneProgram& program, const BatchView& view, DrawTally& tally);
 
   private:
     struct Key {
@@ -52,7 +52,7 @@ class SceneBatcher {
         float farthest = 0.0f;  // squared distance, for ordering transparent batches
     };
 
-    void drawBatch(const SceneProgram& program, const Batch& batch, const BatchView& view,
+    void drawBatch(SceneProgram& program, const Batch& batch, const BatchView& view,
                    DrawTally& tally) const;
     void forgetUnusedBatches();
 

@@ -6,7 +6,24 @@ namespace engine::sdl {
 
 namespace {
 
-const char* const kVertexSource = R"(#version 330 core
+// Lighting: both faces catch the light, so open meshes and planes never turn black.
+const char* const kLightSource = R"(
+uniform bool u_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+vec3 lightFor(vec3 normal) {
+    if (!u_lit) {
+        return vec3(1.0);
+    }
+    float facing = abs(dot(normalize(normal), -u_lightDirection));
+    return u_ambient + u_lightColour * facing;
+}
+)";
+
+// The instance matrix first, then the anchor: two matrix-vector products per vertex instead of
+// a matrix product, as the vertices are shaded on the application's thread in software.
+const char* const kVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -15,46 +32,49 @@ layout(location = 4) in vec4 a_world1;
 layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
 uniform mat4 u_anchor;
-uniform mat4 u_view;
-uniform mat4 u_projection;
+uniform mat4 u_viewProjection;
+#ifdef LIGHT_CORNERS
+out vec3 v_light;
+#else
 out vec3 v_normal;
-out vec3 v_position;
+#endif
 out vec2 v_uv;
 void main() {
-    mat4 world = u_anchor * mat4(a_world0, a_world1, a_world2, a_world3);
-    vec4 position = world * vec4(a_position, 1.0);
-    v_normal = mat3(world) * a_normal;
-    v_position = position.xyz;
+    mat4 instance = mat4(a_world0, a_world1, a_world2, a_world3);
+    vec4 position = u_anchor * (instance * vec4(a_position, 1.0));
+    vec3 normal = mat3(u_anchor) * (mat3(instance) * a_normal);
+#ifdef LIGHT_CORNERS
+    v_light = lightFor(normal);
+#else
+    v_normal = normal;
+#endif
     v_uv = a_uv;
-    gl_Position = u_projection * (u_view * position);
+    gl_Position = u_viewProjection * position;
 }
 )";
 
-const char* const kFragmentSource = R"(#version 330 core
+const char* const kFragmentBody = R"(
+#ifdef LIGHT_CORNERS
+in vec3 v_light;
+#else
 in vec3 v_normal;
-in vec3 v_position;
+#endif
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform vec4 u_colour;
-uniform bool u_lit;
-uniform bool u_faceted;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColour;
-uniform vec3 u_ambient;
 out vec4 o_colour;
 void main() {
     vec4 base = u_colour * texture(u_texture, v_uv);
+#ifdef DROP_CLEAR
     if (base.a <= 0.003) {
         discard;
     }
-    vec3 light = vec3(1.0);
-    if (u_lit) {
-        // A faceted surface shares its corners, so its normal is the triangle's plane.
-        vec3 normal = u_faceted ? cross(dFdx(v_position), dFdy(v_position)) : v_normal;
-        // Both faces catch the light, so open meshes and planes never turn black.
-        float facing = abs(dot(normalize(normal), -u_lightDirection));
-        light = u_ambient + u_lightColour * facing;
-    }
+#endif
+#ifdef LIGHT_CORNERS
+    vec3 light = v_light;
+#else
+    vec3 light = lightFor(v_normal);
+#endif
     o_colour = vec4(base.rgb * light, base.a);
 }
 )";
@@ -62,48 +82,91 @@ void main() {
 }  // namespace
 
 bool SceneProgram::build() {
-    if (!program_.build(kVertexSource, kFragmentSource)) {
+    for (const bool lightsCorners : {false, true}) {
+        for (const bool dropsClearTexels : {false, true}) {
+            const SurfaceShading shading{dropsClearTexels, lightsCorners};
+            if (!buildVariant(variants_[variantOf(shading)], shading)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SceneProgram::buildVariant(Variant& variant, const SurfaceShading& shading) {
+    std::string defines = "#version 330 core\n";
+    defines += shading.dropsClearTexels ? "#define DROP_CLEAR\n" : "";
+    defines += shading.lightsCorners ? "#define LIGHT_CORNERS\n" : "";
+    const std::string vertex = defines + (shading.lightsCorners ? kLightSource : "") + kVertexBody;
+    const std::string fragment = defines + (shading.lightsCorners ? "" : kLightSource) + kFragmentBody;
+    if (!variant.program.build(vertex.c_str(), fragment.c_str())) {
+        error_ = variant.program.error();
         return false;
     }
-    anchor_ = program_.uniform("u_anchor");
-    faceted_ = program_.uniform("u_faceted");
-    view_ = program_.uniform("u_view");
-    projection_ = program_.uniform("u_projection");
-    colour_ = program_.uniform("u_colour");
-    lit_ = program_.uniform("u_lit");
-    lightDirection_ = program_.uniform("u_lightDirection");
-    lightColour_ = program_.uniform("u_lightColour");
-    ambient_ = program_.uniform("u_ambient");
-    program_.use();
-    glUniform1i(program_.uniform("u_texture"), kTextureUnit);
+    const GlProgram& program = variant.program;
+    variant.anchor = program.uniform("u_anchor");
+    variant.viewProjection = program.uniform("u_viewProjection");
+    variant.colour = program.uniform("u_colour");
+    variant.lit = program.uniform("u_lit");
+    variant.lightDirection = program.uniform("u_lightDirection");
+    variant.lightColour = program.uniform("u_lightColour");
+    variant.ambient = program.uniform("u_ambient");
+    program.use();
+    glUniform1i(program.uniform("u_texture"), kTextureUnit);
     return true;
 }
 
 void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& lightDirection,
-                         const vec3& lightColour, const vec3& ambient) const {
-    program_.use();
-    float columns[16];
-    writeColumnMajor(view, columns);
-    glUniformMatrix4fv(view_, 1, GL_FALSE, columns);
-    writeColumnMajor(projection, columns);
-    glUniformMatrix4fv(projection_, 1, GL_FALSE, columns);
+                         const vec3& lightColour, const vec3& ambient) {
+    float viewProjection[16];
+    writeColumnMajor(projection * view, viewProjection);
     const vec3 direction = lightDirection.normalize();
-    glUniform3f(lightDirection_, direction.x, direction.y, direction.z);
-    glUniform3f(lightColour_, lightColour.x, lightColour.y, lightColour.z);
-    glUniform3f(ambient_, ambient.x, ambient.y, ambient.z);
-    setAnchor(mat4());
+    anchor_ = mat4();
+    for (Variant& variant : variants_) {
+        variant.program.use();
+        glUniformMatrix4fv(variant.viewProjection, 1, GL_FALSE, viewProjection);
+        glUniform3f(variant.lightDirection, direction.x, direction.y, direction.z);
+        glUniform3f(variant.lightColour, lightColour.x, lightColour.y, lightColour.z);
+        glUniform3f(variant.ambient, ambient.x, ambient.y, ambient.z);
+        uploadAnchor(variant);
+        variant.anchorCurrent = true;
+        current_ = &variant;
+    }
 }
 
-void SceneProgram::setSurface(const vec4& colour, bool lit, bool faceted) const {
-    glUniform4f(colour_, colour.x, colour.y, colour.z, colour.w);
-    glUniform1i(lit_, lit ? 1 : 0);
-    glUniform1i(faceted_, faceted ? 1 : 0);
+void SceneProgram::setSurface(const vec4& colour, bool lit, const SurfaceShading& shading) {
+    Variant& variant = variants_[variantOf(shading)];
+    select(variant);
+    glUniform4f(variant.colour, colour.x, colour.y, colour.z, colour.w);
+    glUniform1i(variant.lit, lit ? 1 : 0);
 }
 
-void SceneProgram::setAnchor(const mat4& anchor) const {
+void SceneProgram::setAnchor(const mat4& anchor) {
+    anchor_ = anchor;
+    for (Variant& variant : variants_) {
+        variant.anchorCurrent = false;
+    }
+    if (current_ != nullptr) {
+        uploadAnchor(*current_);
+        current_->anchorCurrent = true;
+    }
+}
+
+void SceneProgram::select(Variant& variant) {
+    if (current_ != &variant) {
+        variant.program.use();
+        current_ = &variant;
+    }
+    if (!variant.anchorCurrent) {
+        uploadAnchor(variant);
+        variant.anchorCurrent = true;
+    }
+}
+
+void SceneProgram::uploadAnchor(const Variant& variant) const {
     float columns[16];
-    writeColumnMajor(anchor, columns);
-    glUniformMatrix4fv(anchor_, 1, GL_FALSE, columns);
+    writeColumnMajor(anchor_, columns);
+    glUniformMatrix4fv(variant.anchor, 1, GL_FALSE, columns);
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 #include "engine/sdl/scene_renderer.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/sdl/backend_warning.h"
@@ -87,6 +88,12 @@ void SceneRenderer::finishFrame(GLuint whiteTexture) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // Grouped by program variant, so the program changes at most once per variant.
+    const auto variantOf = [&](const InstanceBatch* batch) {
+        return SceneProgram::variantOf(shadingOf(batch->look(), batch->shape(), shortcuts_.lightCorners));
+    };
+    std::stable_sort(keptBatches_.begin(), keptBatches_.end(),
+                     [&](const InstanceBatch* a, const InstanceBatch* b) { return variantOf(a) < variantOf(b); });
     for (const InstanceBatch* batch : keptBatches_) {
         batch->draw(program_, view, tally_);
     }

@@ -2,10 +2,16 @@
 
 namespace engine::sdl {
 
-void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture) {
+SurfaceShading shadingOf(const SurfaceLook& look, const SurfaceShape& shape, bool lightCorners) {
+    // Only holes and blending can make a fragment clear; an opaque surface keeps them all.
+    return {.dropsClearTexels = look.holed || look.transparent,
+            .lightsCorners = lightCorners && shape.flatNormals && !look.transparent};
+}
+
+void useLook(SceneProgram& program, const SurfaceLook& look, const SurfaceShading& shading, GLuint whiteTexture) {
     glActiveTexture(GL_TEXTURE0 + SceneProgram::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, look.texture != 0 ? look.texture : whiteTexture);
-    program.setSurface(look.colour, look.lit, faceted);
+    program.setSurface(look.colour, look.lit, shading);
 }
 
 bool mayCullBackFaces(const SurfaceShape& shape, const SurfaceLook& look, bool mirrored, bool allowed) {

@@ -19,8 +19,13 @@ struct SurfaceLook {
     bool lit = true;
 };
 
+// The program variant a surface draws with; `lightCorners` allows lighting per corner where the
+// shape's normals are flat. Blended surfaces all take one variant, as they are drawn in depth
+// order, not grouped by variant.
+SurfaceShading shadingOf(const SurfaceLook& look, const SurfaceShape& shape, bool lightCorners);
+
 // Sets texture, colour and lighting for the next draws of a surface.
-void useLook(const SceneProgram& program, const SurfaceLook& look, bool faceted, GLuint whiteTexture);
+void useLook(SceneProgram& program, const SurfaceLook& look, const SurfaceShading& shading, GLuint whiteTexture);
 
 // Back faces of closed opaque surfaces cannot be seen unless the transform mirrors them or the
 // texture has holes.

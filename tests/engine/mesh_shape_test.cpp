@@ -52,6 +52,11 @@ const std::vector<vec3> kCubeCorners = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {
 const std::vector<unsigned int> kCube = {0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4,
                                          3, 7, 6, 3, 6, 2, 0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7};
 
+Mesh::Surface withoutNormals(Mesh::Surface surface) {
+    surface.normals.clear();
+    return surface;
+}
+
 std::vector<unsigned int> turnedInside(std::vector<unsigned int> triangles) {
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         std::swap(triangles[t + 1], triangles[t + 2]);
@@ -68,7 +73,7 @@ SurfaceShape shapeOf(const Mesh::Surface& surface, bool weld, MeshGeometry* geom
     return built.surfaces.at(0);
 }
 
-TEST(MeshShapeTest, ClosedOutwardBoxAndFacetedSurfacesAreFound) {
+TEST(MeshShapeTest, ClosedOutwardAndBoxSurfacesAreFoundAndEqualCornersWelded) {
     // A wedge: the cube's half below the plane through its -y bottom and +y top edges.
     const std::vector<vec3> wedge = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}};
     const std::vector<unsigned int> wedgeTriangles = {0, 3, 2, 0, 2, 1, 3, 4, 5, 3, 5, 2, 0, 1, 5,
@@ -81,23 +86,24 @@ TEST(MeshShapeTest, ClosedOutwardBoxAndFacetedSurfacesAreFound) {
     struct Case {
         const char* name;
         Mesh::Surface surface;
-        bool closed, box, faceted;
+        bool closed, box, flat;
         size_t weldedVertices;
     };
     const Case cases[] = {
-        {"cube", surfaceOf(kCubeCorners, kCube), true, true, true, 8},
-        {"cube wound inward", surfaceOf(kCubeCorners, turnedInside(kCube)), false, false, true, 8},
-        {"cube with a hole", surfaceOf(kCubeCorners, holed), false, false, true, 8},
+        {"cube", surfaceOf(kCubeCorners, kCube), true, true, true, 24},
+        {"cube wound inward", surfaceOf(kCubeCorners, turnedInside(kCube)), false, false, true, 24},
+        {"cube with a hole", surfaceOf(kCubeCorners, holed), false, false, true, 23},
         {"open quad", surfaceOf(kCubeCorners, {0, 1, 2, 0, 2, 3}), false, false, true, 4},
-        {"wedge", surfaceOf(wedge, wedgeTriangles), true, false, true, 6},
+        {"wedge", surfaceOf(wedge, wedgeTriangles), true, false, true, 18},
         {"smooth octahedron", surfaceOf(octahedron, octahedronTriangles, true), true, false, false, 6},
+        {"quad without normals", withoutNormals(surfaceOf(kCubeCorners, {0, 1, 2, 0, 2, 3})), false, false, true, 4},
     };
     for (const Case& c : cases) {
         MeshGeometry geometry;
         const SurfaceShape shape = shapeOf(c.surface, true, &geometry);
         EXPECT_EQ(shape.closed, c.closed) << c.name;
         EXPECT_EQ(shape.isBox, c.box) << c.name;
-        EXPECT_EQ(shape.faceted, c.faceted) << c.name;
+        EXPECT_EQ(shape.flatNormals, c.flat) << c.name;
         EXPECT_EQ(geometry.vertices.size(), c.weldedVertices) << c.name;
         EXPECT_EQ(shape.range.count, static_cast<int>(c.surface.indices.size())) << c.name;
 
@@ -105,7 +111,6 @@ TEST(MeshShapeTest, ClosedOutwardBoxAndFacetedSurfacesAreFound) {
         MeshGeometry plain;
         const SurfaceShape unwelded = shapeOf(c.surface, false, &plain);
         EXPECT_EQ(plain.vertices.size(), c.surface.positions.size()) << c.name;
-        EXPECT_FALSE(unwelded.faceted) << c.name;
         EXPECT_EQ(unwelded.closed, c.closed) << c.name;
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/object_mesh_static.h"
 #include "engine/object_particles.h"
 #include "engine/player_spectator.h"
+#include "engine/quat.h"
 #include "engine/world.h"
 #include "sdl_window_support.h"
 
@@ -236,8 +237,12 @@ TEST_F(SdlShortcutsTest, MirroredTransparentAndOpenSurfacesStayTwoSidedWithCulli
     EXPECT_EQ(with_.tally.cullingTriangles, 0);
 }
 
-TEST_F(SdlShortcutsTest, WeldedFacetedAndSmoothMeshesLookTheSame) {
+TEST_F(SdlShortcutsTest, FacetedAndSmoothMeshesLookTheSameWeldedAndLitPerCorner) {
     const auto faceted = object(box(1.5f), plain({0.8f, 0.8f, 0.8f, 1}), {-1.2f, 0, 0});
+    // Turned and mirrored, so the corners' normals go through the whole transform.
+    const auto turned = object(box(0.8f), plain({0.3f, 0.8f, 0.8f, 1}), {0.2f, -1.5f, -0.6f});
+    turned->setWorldRotation(quat(25.0f, 40.0f, 15.0f));
+    turned->setWorldScale({-1, 1, 1.3f});
     const MeshPtr cylinder = Mesh::create();
     cylinder->addCylinderSurface("cylinder", 0.8f, 1.5f, 2, 12);
     const auto facetedRound = object(cylinder, plain({0.7f, 0.4f, 0.9f, 1}), {1.2f, 0, -0.7f});
@@ -254,7 +259,8 @@ TEST_F(SdlShortcutsTest, WeldedFacetedAndSmoothMeshesLookTheSame) {
     octahedron->addSurface(surface);
     const auto smooth = object(octahedron, plain({0.9f, 0.5f, 0.2f, 1}), {0, 0, 1.6f});
     look({1, -7, 4}, {0, 0, 0.3f});
-    expectSamePicture(&RenderShortcuts::weldCorners, "faceted box, cylinder and a smooth octahedron");
+    expectSamePicture(&RenderShortcuts::weldCorners, "faceted boxes, cylinder and a smooth octahedron");
+    expectSamePicture(&RenderShortcuts::lightCorners, "faceted boxes, cylinder and a smooth octahedron");
 }
 
 TEST_F(SdlShortcutsTest, KeptBatchesFollowAMovingParentAndEveryOtherChange) {
