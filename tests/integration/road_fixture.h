@@ -38,8 +38,9 @@ class RoadTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // The game server playing `match`, on a free pair of ports.
-    void startServer(const MatchScenario& match);
+    // The game server playing `match`, on a free pair of ports. Paced by frames, its moments come
+    // after the frames that would have taken them at the normal pace, however slow the frames are.
+    void startServer(const MatchScenario& match, bool pacedByFrames = false);
     // The shell started headless or in an SDL window, its settings pointing at both peers.
     bool startClient(bool window = false);
     // The shell's end as main.cpp does it: View gone, engine down.

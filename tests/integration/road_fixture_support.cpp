@@ -53,8 +53,11 @@ void RoadTest::TearDown() {
     runFolder.reset();
 }
 
-void RoadTest::startServer(const MatchScenario& match) {
+void RoadTest::startServer(const MatchScenario& match, bool pacedByFrames) {
     server = std::make_unique<GameServerPeer>(match.build());
+    if (pacedByFrames) {
+        server->paceByTest();
+    }
     std::string error;
     ASSERT_TRUE(server->start(error)) << error;
 }
@@ -99,6 +102,9 @@ void RoadTest::frame() {
     const auto due = lastFrame + std::chrono::milliseconds(kFrameMs);
     std::this_thread::sleep_until(due);
     lastFrame = std::max(due, std::chrono::steady_clock::now());
+    if (server) {
+        server->advance(std::chrono::milliseconds(kFrameMs));
+    }
     engine::testing::stepFrame(kFrameMs / 1000.0);
 }
 
