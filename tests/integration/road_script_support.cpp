@@ -97,10 +97,13 @@ void RoadTest::driveRoad(const Moment& moment) {
 
     moment("lobby");
 
-    // PLAY: the queue, CANCEL in its place.
+    // PLAY: the queue, CANCEL in its place. The service finds the one-player match at its next
+    // poll, which it holds until the queue has shown, however slow the frames.
+    service->setStalled("getStatus", true);
     ASSERT_TRUE(click("PLAY", "queue"));
     ASSERT_TRUE(frameUntil("in queue", [&] { return !requestsFor("joinQueue").empty() && shows("In queue"); }));
     EXPECT_TRUE(shows("CANCEL"));
+    service->setStalled("getStatus", false);
 
     // Found: ACCEPT and REJECT.
     ASSERT_TRUE(frameUntil("game found", [&] { return shows("GAME FOUND"); }));
