@@ -11,6 +11,8 @@
 #include "engine/object_particles.h"
 #include "engine/render.h"
 #include "engine/render_preset.h"
+#include "engine/render_recorder.h"
+#include "engine/render_state.h"
 #include "engine/world.h"
 #include "engine/world_logic.h"
 
@@ -73,6 +75,11 @@ void Engine::shutdown() {
     World::updateDeletions();
     World::clear();
     engine->backend_->shutdown();
+    // The recorder (its draws and the state of its next one) and the pending render state hold
+    // handles to the ended run's textures and materials (the GUI's font atlas alone is tens of
+    // MB); a later start in the same process must not find them.
+    Render::getRecorder() = RenderRecorder();
+    RenderState::clearStates(true);
     Render::setSettingsReader({});
     RenderPreset::reset();
     Console::setLock(0);

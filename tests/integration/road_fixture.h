@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,17 @@ class RoadTest : public ::testing::Test {
     static constexpr int kFrameMs = 16;
     static constexpr int kWaitFrames = 900;
     static constexpr std::chrono::seconds kWaitSeconds{20};
+    // A match paced by frames waits as many frames however slow they are; its wall bound is
+    // only there so that a stalled road fails.
+    static constexpr std::chrono::seconds kPacedWaitSeconds{90};
 
     void SetUp() override;
     void TearDown() override;
 
-    // The game server playing `match`, on a free pair of ports.
-    void startServer(const MatchScenario& match);
+    // The game server playing `match`, on a free pair of ports. Paced by frames, the match's
+    // moments and the client's own clock move one frame's time per frame, so each comes after
+    // the same frames however slow they are (call before startClient).
+    void startServer(const MatchScenario& match, bool pacedByFrames = false);
     // The shell started headless or in an SDL window, its settings pointing at both peers.
     bool startClient(bool window = false);
     // The shell's end as main.cpp does it: View gone, engine down.
@@ -99,5 +105,8 @@ class RoadTest : public ::testing::Test {
   private:
     std::filesystem::path previousFolder;
     std::chrono::steady_clock::time_point lastFrame;
+    std::chrono::seconds waitSeconds = kWaitSeconds;
+    // Set when paced by frames: the time the client's frame clock reads.
+    std::optional<std::chrono::steady_clock::time_point> pacedNow;
     bool logicStarted = false;
 };

@@ -53,8 +53,13 @@ void RoadTest::TearDown() {
     runFolder.reset();
 }
 
-void RoadTest::startServer(const MatchScenario& match) {
+void RoadTest::startServer(const MatchScenario& match, bool pacedByFrames) {
     server = std::make_unique<GameServerPeer>(match.build());
+    if (pacedByFrames) {
+        server->paceByTest();
+        waitSeconds = kPacedWaitSeconds;
+        pacedNow = std::chrono::steady_clock::now();
+    }
     std::string error;
     ASSERT_TRUE(server->start(error)) << error;
 }
@@ -72,7 +77,8 @@ bool RoadTest::startClient(bool window) {
         const auto found = environment.find(name);
         return found == environment.end() ? nullptr : found->second.c_str();
     });
-    shell = std::make_unique<ClientShell>(settings);
+    shell = pacedNow ? std::make_unique<ClientShell>(settings, [this] { return *pacedNow; })
+                     : std::make_unique<ClientShell>(settings);
     std::vector<const char*> arguments{"brackwater", "--data", BRACKWATER_DATA_DIR};
     if (!window) {
         arguments.push_back("--headless");
@@ -99,6 +105,12 @@ void RoadTest::frame() {
     const auto due = lastFrame + std::chrono::milliseconds(kFrameMs);
     std::this_thread::sleep_until(due);
     lastFrame = std::max(due, std::chrono::steady_clock::now());
+    if (pacedNow) {
+        *pacedNow += std::chrono::milliseconds(kFrameMs);
+    }
+    if (server) {
+        server->advance(std::chrono::milliseconds(kFrameMs));
+    }
     engine::testing::stepFrame(kFrameMs / 1000.0);
 }
 
@@ -109,7 +121,7 @@ void RoadTest::frames(int count) {
 }
 
 bool RoadTest::frameUntil(const std::string& step, const std::function<bool()>& condition, int limit) {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitSeconds;
+    const auto deadline = std::chrono::steady_clock::now() + waitSeconds;
     for (int i = 0; i < limit && !condition(); ++i) {
         if (std::chrono::steady_clock::now() > deadline) {
             break;
@@ -120,7 +132,7 @@ bool RoadTest::frameUntil(const std::string& step, const std::function<bool()>& 
         return true;
     }
     ADD_FAILURE() << "step \"" << step << "\" did not come within " << limit << " frames or "
-                  << kWaitSeconds.count() << " s; the GUI showed:\n"
+                  << waitSeconds.count() << " s; the GUI showed:\n"
                   << ::testing::PrintToString(readGuiFrame().textStrings());
     return false;
 }

@@ -22,7 +22,8 @@ struct Expectation {
 };
 
 TEST_F(RoadTest, TheWindowRunShowsTheLobbyTheMatchAndTheResult) {
-    startServer(roadMatch());
+    // Window frames may be slow (a loaded display, a sanitizer build): the match keeps to them.
+    startServer(roadMatch(), true);
     ASSERT_TRUE(startClient(true));
     std::map<std::string, std::optional<ScreenPicture>> pictures;
     driveRoad([&](const std::string& name) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -80,12 +81,15 @@ void RoadTest::driveRoad(const Moment& moment) {
     // The granted cards come as a booster first: opened, looked at, put back.
     ASSERT_TRUE(putBoosterBack());
 
-    // The lobby: polls about once a second, "Online" and PLAY.
+    // The lobby: polls about once a second of wall time (the web thread keeps its own pace,
+    // whatever the frames do), "Online" and PLAY.
     const std::size_t before = requestsFor("getStatus").size();
+    const auto pollsFrom = std::chrono::steady_clock::now();
     frames(150);
     const std::size_t polls = requestsFor("getStatus").size() - before;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - pollsFrom);
     EXPECT_GE(polls, 1u);
-    EXPECT_LE(polls, 4u);
+    EXPECT_LE(polls, static_cast<std::size_t>(seconds.count()) + 2u) << "in " << seconds.count() << " s";
     EXPECT_FALSE(requestsFor("getDataPeriodic").empty());
     EXPECT_TRUE(shows("Online")) << ::testing::PrintToString(readGuiFrame().textStrings());
     EXPECT_TRUE(shows("PLAY"));
@@ -93,10 +97,13 @@ void RoadTest::driveRoad(const Moment& moment) {
 
     moment("lobby");
 
-    // PLAY: the queue, CANCEL in its place.
+    // PLAY: the queue, CANCEL in its place. The service finds the one-player match at its next
+    // poll, which it holds until the queue has shown, however slow the frames.
+    service->setStalled("getStatus", true);
     ASSERT_TRUE(click("PLAY", "queue"));
     ASSERT_TRUE(frameUntil("in queue", [&] { return !requestsFor("joinQueue").empty() && shows("In queue"); }));
     EXPECT_TRUE(shows("CANCEL"));
+    service->setStalled("getStatus", false);
 
     // Found: ACCEPT and REJECT.
     ASSERT_TRUE(frameUntil("game found", [&] { return shows("GAME FOUND"); }));

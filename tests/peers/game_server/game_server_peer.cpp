@@ -221,17 +221,41 @@ void GameServerPeer::answer(const std::string& datagram) {
     send(datagram + states);
 }
 
+void GameServerPeer::paceByTest() {
+    std::lock_guard<std::mutex> guard(lock);
+    pacedTime = std::chrono::milliseconds(0);
+}
+
+void GameServerPeer::advance(std::chrono::milliseconds elapsed) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!pacedTime || !firstKeyAt) {
+            return;
+        }
+        *pacedTime += elapsed;
+    }
+    changed.notify_all();
+}
+
+bool GameServerPeer::waitForMoment(std::unique_lock<std::mutex>& guard, std::chrono::milliseconds at) {
+    if (pacedTime) {
+        changed.wait(guard, [&] { return stopping || *pacedTime >= at; });
+        return !stopping;
+    }
+    return !changed.wait_until(guard, *firstKeyAt + at, [this] { return stopping; });
+}
+
 void GameServerPeer::playTimeline() {
     std::unique_lock<std::mutex> guard(lock);
     changed.wait(guard, [this] { return stopping || firstKeyAt.has_value(); });
-    // Each step's next time, with the step it belongs to.
-    std::vector<std::pair<Clock::time_point, std::size_t>> due;
+    // Each step's next moment after the first key, with the step it belongs to.
+    std::vector<std::pair<std::chrono::milliseconds, std::size_t>> due;
     for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
-        due.emplace_back(*firstKeyAt + scenario.steps[index].at, index);
+        due.emplace_back(scenario.steps[index].at, index);
     }
     while (!stopping && !due.empty()) {
         const auto next = std::min_element(due.begin(), due.end());
-        if (changed.wait_until(guard, next->first, [this] { return stopping; })) {
+        if (!waitForMoment(guard, next->first)) {
             return;
         }
         const GameServerScenario::Step& step = scenario.steps[next->second];

@@ -59,6 +59,12 @@ class GameServerPeer {
     // Waits until `count` key datagrams (not keep-alives) have come.
     bool waitForKeys(std::size_t count, std::chrono::milliseconds timeout) const;
 
+    // From now on the scenario's moments are counted by advance() from the first key on, not by
+    // the wall clock: a test whose frames are slow sees each moment after the same frames.
+    void paceByTest();
+    // Moves a paced scenario on by `elapsed`; nothing before the first key or when not paced.
+    void advance(std::chrono::milliseconds elapsed);
+
   private:
     void receiveOn(UdpSocket& socket, Recorded::Port port);
     void handleMessage(const std::string& bytes);
@@ -69,6 +75,8 @@ class GameServerPeer {
     // Called with the lock held.
     void noteKey(const std::string& bytes, const UdpSocket::Endpoint& from);
     void playTimeline();
+    // Waits with `guard` held until the moment `at` after the first key; false once stopping.
+    bool waitForMoment(std::unique_lock<std::mutex>& guard, std::chrono::milliseconds at);
     // Stops the receivers and closes the ports; the caller is not one of the receivers.
     void closePorts();
     bool isKey(std::string_view bytes) const;
@@ -83,6 +91,8 @@ class GameServerPeer {
     Records recorded;
     std::optional<UdpSocket::Endpoint> client;
     std::optional<Clock::time_point> firstKeyAt;
+    // Set when paced: the scenario's time since the first key, as the test has advanced it.
+    std::optional<std::chrono::milliseconds> pacedTime;
     bool stopping = false;
     bool portsClosed = false;
     // The character messages of the latest scheduled datagram, each with its "*".

@@ -59,12 +59,21 @@ bool WebServicePeer::start(int port) {
     }
     boundPort = bound;
     listenerEnded = false;
+    workersStarted = false;
+    // The server reports itself running before it starts its worker threads; waiting for them
+    // too means every thread of the service exists once start returns, so a test counting the
+    // process's threads from then on sees only what others start and end.
+    server->new_task_queue = [this] {
+        auto* workers = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+        workersStarted = true;
+        return workers;
+    };
     listener = std::thread([this] {
         server->listen_after_bind();
         listenerEnded = true;
     });
     // stop() only reaches a server that has started listening.
-    while (!server->is_running() && !listenerEnded) {
+    while ((!server->is_running() || !workersStarted) && !listenerEnded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return !listenerEnded;

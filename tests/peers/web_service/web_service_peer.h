@@ -83,6 +83,7 @@ class WebServicePeer {
     std::unique_ptr<httplib::SSLServer> server;
     std::thread listener;
     std::atomic<bool> listenerEnded{false};
+    std::atomic<bool> workersStarted{false};
     int boundPort = 0;
 
     mutable std::mutex lock;
