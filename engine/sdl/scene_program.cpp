@@ -21,8 +21,9 @@ vec3 lightFor(vec3 normal) {
 }
 )";
 
-// The instance matrix first, then the anchor: two matrix-vector products per vertex instead of
-// a matrix product, as the vertices are shaded on the application's thread in software.
+// The instance matrix first, then the anchor with view and projection folded in: two
+// matrix-vector products per vertex and no matrix product, as the vertices are shaded on the
+// application's thread in software.
 const char* const kVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -31,8 +32,8 @@ layout(location = 3) in vec4 a_world0;
 layout(location = 4) in vec4 a_world1;
 layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
-uniform mat4 u_anchor;
-uniform mat4 u_viewProjection;
+uniform mat3 u_anchorLinear;
+uniform mat4 u_anchorViewProjection;
 #ifdef LIGHT_CORNERS
 out vec3 v_light;
 #else
@@ -41,15 +42,14 @@ out vec3 v_normal;
 out vec2 v_uv;
 void main() {
     mat4 instance = mat4(a_world0, a_world1, a_world2, a_world3);
-    vec4 position = u_anchor * (instance * vec4(a_position, 1.0));
-    vec3 normal = mat3(u_anchor) * (mat3(instance) * a_normal);
+    vec3 normal = u_anchorLinear * (mat3(instance) * a_normal);
 #ifdef LIGHT_CORNERS
     v_light = lightFor(normal);
 #else
     v_normal = normal;
 #endif
     v_uv = a_uv;
-    gl_Position = u_viewProjection * position;
+    gl_Position = u_anchorViewProjection * (instance * vec4(a_position, 1.0));
 }
 )";
 
@@ -104,8 +104,8 @@ bool SceneProgram::buildVariant(Variant& variant, const SurfaceShading& shading)
         return false;
     }
     const GlProgram& program = variant.program;
-    variant.anchor = program.uniform("u_anchor");
-    variant.viewProjection = program.uniform("u_viewProjection");
+    variant.anchorLinear = program.uniform("u_anchorLinear");
+    variant.anchorViewProjection = program.uniform("u_anchorViewProjection");
     variant.colour = program.uniform("u_colour");
     variant.lit = program.uniform("u_lit");
     variant.lightDirection = program.uniform("u_lightDirection");
@@ -118,20 +118,17 @@ bool SceneProgram::buildVariant(Variant& variant, const SurfaceShading& shading)
 
 void SceneProgram::begin(const mat4& view, const mat4& projection, const vec3& lightDirection,
                          const vec3& lightColour, const vec3& ambient) {
-    float viewProjection[16];
-    writeColumnMajor(projection * view, viewProjection);
-    const vec3 direction = lightDirection.normalize();
-    anchor_ = mat4();
+    viewProjection_ = projection * view;
+    lightDirection_ = lightDirection.normalize();
+    lightColour_ = lightColour;
+    ambient_ = ambient;
+    // Each variant takes the frame's uniforms when a surface first selects it, so variants this
+    // frame does not draw with cost no program change.
+    current_ = nullptr;
     for (Variant& variant : variants_) {
-        variant.program.use();
-        glUniformMatrix4fv(variant.viewProjection, 1, GL_FALSE, viewProjection);
-        glUniform3f(variant.lightDirection, direction.x, direction.y, direction.z);
-        glUniform3f(variant.lightColour, lightColour.x, lightColour.y, lightColour.z);
-        glUniform3f(variant.ambient, ambient.x, ambient.y, ambient.z);
-        uploadAnchor(variant);
-        variant.anchorCurrent = true;
-        current_ = &variant;
+        variant.lightCurrent = false;
     }
+    setAnchor(mat4());
 }
 
 void SceneProgram::setSurface(const vec4& colour, bool lit, const SurfaceShading& shading) {
@@ -142,7 +139,12 @@ void SceneProgram::setSurface(const vec4& colour, bool lit, const SurfaceShading
 }
 
 void SceneProgram::setAnchor(const mat4& anchor) {
-    anchor_ = anchor;
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            anchorLinear_[column * 3 + row] = anchor(row, column);
+        }
+    }
+    writeColumnMajor(viewProjection_ * anchor, anchorViewProjection_);
     for (Variant& variant : variants_) {
         variant.anchorCurrent = false;
     }
@@ -157,6 +159,12 @@ void SceneProgram::select(Variant& variant) {
         variant.program.use();
         current_ = &variant;
     }
+    if (!variant.lightCurrent) {
+        glUniform3f(variant.lightDirection, lightDirection_.x, lightDirection_.y, lightDirection_.z);
+        glUniform3f(variant.lightColour, lightColour_.x, lightColour_.y, lightColour_.z);
+        glUniform3f(variant.ambient, ambient_.x, ambient_.y, ambient_.z);
+        variant.lightCurrent = true;
+    }
     if (!variant.anchorCurrent) {
         uploadAnchor(variant);
         variant.anchorCurrent = true;
@@ -164,9 +172,8 @@ void SceneProgram::select(Variant& variant) {
 }
 
 void SceneProgram::uploadAnchor(const Variant& variant) const {
-    float columns[16];
-    writeColumnMajor(anchor_, columns);
-    glUniformMatrix4fv(variant.anchor, 1, GL_FALSE, columns);
+    glUniformMatrix3fv(variant.anchorLinear, 1, GL_FALSE, anchorLinear_);
+    glUniformMatrix4fv(variant.anchorViewProjection, 1, GL_FALSE, anchorViewProjection_);
 }
 
 }  // namespace engine::sdl

@@ -50,13 +50,14 @@ class SceneProgram {
   private:
     struct Variant {
         GlProgram program;
-        GLint anchor = -1;
-        GLint viewProjection = -1;
+        GLint anchorLinear = -1;
+        GLint anchorViewProjection = -1;
         GLint colour = -1;
         GLint lit = -1;
         GLint lightDirection = -1;
         GLint lightColour = -1;
         GLint ambient = -1;
+        bool lightCurrent = false;
         bool anchorCurrent = false;
     };
 
@@ -66,7 +67,14 @@ class SceneProgram {
 
     std::array<Variant, kVariants> variants_;  // by variantOf()
     Variant* current_ = nullptr;
-    mat4 anchor_;
+    mat4 viewProjection_;
+    vec3 lightDirection_;
+    vec3 lightColour_;
+    vec3 ambient_;
+    // The anchor as the shader takes it, column-major: its linear part for normals, and with
+    // the view and projection folded in for positions.
+    float anchorLinear_[9] = {};
+    float anchorViewProjection_[16] = {};
     std::string error_;
 };
 
