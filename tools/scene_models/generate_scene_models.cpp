@@ -338,8 +338,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[1]) + "/";
     // Two of these spheres draw every shot and a match has hundreds of shots, each a dozen pixels
-    // across: a coarse sphere keeps the frame's triangle count down and still reads round.
-    bool written = writeFile(folder + "04_sphere.mesh", sphere(0.1, 6, 10)) &&
+    // across: a coarse sphere (48 triangles) keeps the frame's triangle count down and still reads
+    // round at that size.
+    bool written = writeFile(folder + "04_sphere.mesh", sphere(0.1, 4, 8)) &&
                    writeFile(folder + "shield_panel.mesh", shieldPanel()) &&
                    writeFile(folder + "objective_ring.mesh", objectiveRing());
     const Build builds[] = {{"anime01", 1.2, 1.0}, {"anime02", 1.1, 1.25}, {"anime03", 1.3, 0.9}};
