@@ -9,13 +9,13 @@
 // of all threads (the rasteriser's too) per timed frame, which the machine's other load changes
 // far less than the frame rate. The argument of each scene names a renderer shortcut to turn
 // off (0: none; 1: back-face culling, 2: hiding covered box sides, 3: welding, 4: keeping
-// batches, 5: lighting flat surfaces per corner), so each one's gain shows beside the full
-// set; with BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default heap settings come back
-// after the start, to show what keeping freed memory gains; BRACKWATER_BENCH_STAR names another
-// node file (in the data folder) to draw as the star. With BRACKWATER_BENCH_SHOTS set to a
-// folder, the last frame of each scene is also drawn once with every shortcut and once without
-// each, all from the same state, and written there as PNGs (scene_argument_drawn.png), so that
-// the pictures can be compared; the timed loop then steps the scene a fixed number of frames,
+// batches, 5: lighting flat surfaces per corner, 6: baking small instances), so each one's gain
+// shows beside the full set; with BRACKWATER_BENCH_DEFAULT_HEAP set, the C library's default
+// heap settings come back after the start, to show what keeping freed memory gains;
+// BRACKWATER_BENCH_STAR names another node file (in the data folder) to draw as the star.
+// With BRACKWATER_BENCH_SHOTS set to a folder, the last frame of each scene is also drawn once
+// with every shortcut and once without each, all from the same state, and written there as
+// PNGs (scene_argument_drawn.png), so that the pictures can be compared; the timed loop then steps the scene a fixed number of frames,
 // so that every run (and every build) draws the same state. Needs a display (Xvfb with Mesa's
 // llvmpipe will do).
 #include <benchmark/benchmark.h>
@@ -92,7 +92,8 @@ void startEngine() {
 
 constexpr bool sdl::RenderShortcuts::*kShortcutChoices[] = {
     nullptr, &sdl::RenderShortcuts::cullBackFaces, &sdl::RenderShortcuts::hideCoveredSides,
-    &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches, &sdl::RenderShortcuts::lightCorners};
+    &sdl::RenderShortcuts::weldCorners, &sdl::RenderShortcuts::keepBatches, &sdl::RenderShortcuts::lightCorners,
+    &sdl::RenderShortcuts::bakeSmallInstances};
 
 // The shortcuts with the one `choice` names turned off (0: none).
 sdl::RenderShortcuts shortcutsWithout(size_t choice) {
@@ -480,11 +481,11 @@ void BM_Match(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarField)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StarsInView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VoxelMap)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarField)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StarsInView)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VoxelMap)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_VoxelMapEdited)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Match)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Match)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

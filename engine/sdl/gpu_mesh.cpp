@@ -1,6 +1,7 @@
 #include "engine/sdl/gpu_mesh.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -30,7 +31,7 @@ GpuMesh::~GpuMesh() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void GpuMesh::upload(const MeshGeometry& geometry) {
+void GpuMesh::upload(MeshGeometry geometry) {
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(SceneVertex)),
@@ -38,8 +39,7 @@ void GpuMesh::upload(const MeshGeometry& geometry) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint32_t)),
                  geometry.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    indexCount_ = static_cast<int>(geometry.indices.size());
-    surfaces_ = geometry.surfaces;
+    geometry_ = std::move(geometry);
 }
 
 void GpuMesh::bind() const {

@@ -10,7 +10,8 @@
 namespace engine::sdl {
 
 // Geometry in GPU buffers: one VAO, vertex buffer and 32-bit index buffer. Surfaces are index
-// ranges of it, drawn instanced; their shapes stay on the CPU side.
+// ranges of it, drawn instanced. The geometry stays on the CPU side too, so that instances of
+// a small surface can be moved into place there (see BakedInstances).
 class GpuMesh {
   public:
     GpuMesh();
@@ -18,9 +19,11 @@ class GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
     ~GpuMesh();
 
-    void upload(const MeshGeometry& geometry);
-    int indexCount() const { return indexCount_; }
-    const std::vector<SurfaceShape>& surfaces() const { return surfaces_; }
+    // Taken by value: a caller that builds the geometry for this mesh alone moves it in.
+    void upload(MeshGeometry geometry);
+    int indexCount() const { return static_cast<int>(geometry_.indices.size()); }
+    const std::vector<SurfaceShape>& surfaces() const { return geometry_.surfaces; }
+    const MeshGeometry& geometry() const { return geometry_; }
 
     // Binds the vertex array, which then takes the instance attributes of the next draw.
     void bind() const;
@@ -31,8 +34,7 @@ class GpuMesh {
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    int indexCount_ = 0;
-    std::vector<SurfaceShape> surfaces_;
+    MeshGeometry geometry_;
 };
 
 }  // namespace engine::sdl

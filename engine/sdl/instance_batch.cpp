@@ -29,7 +29,8 @@ InstanceBatch::InstanceBatch(std::shared_ptr<const Mesh> source, const GpuMesh& 
       sourceRevision_(source_->getRevision()),
       mesh_(mesh),
       surface_(surface),
-      look_(look) {}
+      look_(look),
+      small_(BakedInstances::cornersOf(mesh.geometry(), shape().range) <= BakedInstances::kMostCorners) {}
 
 size_t InstanceBatch::add(InstanceRecord record) {
     if (records_.empty()) {
@@ -147,24 +148,44 @@ bool InstanceBatch::sourceChanged() const {
     return source_->getRevision() != sourceRevision_;
 }
 
-void InstanceBatch::upload(bool bySides) {
+void InstanceBatch::upload(bool bySides, bool bake) {
     const bool wasBySides = bySides_;
+    const bool wasBaked = baked_;
     bySides_ = bySides && grid_ != nullptr && shape().isBox;
-    if (bySides_ != wasBySides) {
+    baked_ = bake && small_;
+    if (bySides_ != wasBySides || baked_ != wasBaked) {
         dirty_ = kAllLists;
     }
     refreshOpenSides();
     changed_ = false;
     gridRevision_ = grid_ != nullptr ? grid_->revision() : 0;
-    if ((dirty_ & kWholeList) != 0) {
+    uploadLists();
+}
+
+void InstanceBatch::uploadLists() {
+    const int dirty = dirty_;
+    dirty_ = 0;
+    if ((dirty & kWholeList) != 0) {
         layOutWhole();
     }
     for (int side = 0; side < 6; ++side) {
-        if ((dirty_ & (1 << side)) != 0) {
+        if ((dirty & (1 << side)) != 0) {
             layOutSide(side);
         }
     }
-    dirty_ = 0;
+    if (baked_) {
+        // Only the lists that changed are baked again.
+        const SurfaceShape& surface = shape();
+        if ((dirty & kWholeList) != 0) {
+            whole_.baked.bake(mesh_.geometry(), surface.range, whole_.matrices);
+        }
+        for (size_t side = 0; side < 6; ++side) {
+            if ((dirty & (1 << side)) != 0) {
+                sides_[side].baked.bake(mesh_.geometry(), surface.box.sides[side], sides_[side].matrices);
+            }
+        }
+        return;
+    }
     // The lists that did not change are copied as they were laid out.
     instances_.clear();
     for (InstanceList* list : {&whole_, &sides_[0], &sides_[1], &sides_[2], &sides_[3], &sides_[4], &sides_[5]}) {
@@ -351,7 +372,7 @@ bool InstanceBatch::followMoves(bool childMoves, const std::vector<const Node*>*
     }
     if (moved) {
         dirty_ |= kWholeList;
-        upload(false);
+        uploadLists();
     }
     return true;
 }
@@ -373,14 +394,19 @@ bool InstanceBatch::follow(InstanceRecord& record, const mat4& toAnchor, bool& m
     return true;
 }
 
-void InstanceBatch::drawInstances(int base, const IndexRange& range, int count, bool culling,
-                                  DrawTally& tally) const {
+void InstanceBatch::drawInstances(const InstanceList& list, const IndexRange& range, int first, int count,
+                                  bool culling, DrawTally& tally) const {
     if (count <= 0 || range.count <= 0) {
         return;
     }
-    instances_.bindAttributes(SceneProgram::kWorldLocation, base);
-    mesh_.drawInstanced(range.first, range.count, count);
-    tally.add(range.count, count, culling);
+    if (baked_) {
+        list.baked.bind(SceneProgram::kWorldLocation);
+        list.baked.draw(first * range.count, count * range.count);
+    } else {
+        instances_.bindAttributes(SceneProgram::kWorldLocation, list.base + first);
+        mesh_.drawInstanced(range.first, range.count, count);
+    }
+    tally.add(range.count, count, culling, baked_);
 }
 
 void InstanceBatch::draw(SceneProgram& program, const BatchView& view, DrawTally& tally) const {
@@ -391,7 +417,9 @@ void InstanceBatch::draw(SceneProgram& program, const BatchView& view, DrawTally
     const bool mirrored = mirrored_ || linearDeterminant(world) < 0.0f;
     const bool culling = mayCullBackFaces(surface, look_, mirrored, view.shortcuts.cullBackFaces);
     setBackFaceCulling(culling);
-    mesh_.bind();
+    if (!baked_) {
+        mesh_.bind();
+    }
 
     drawVisible(whole_, std::numeric_limits<int>::max(), surface.range, world, view.frustum, culling, tally);
     if (!bySides_) {
@@ -435,11 +463,11 @@ void InstanceBatch::drawVisible(const InstanceList& list, int limit, const Index
             runCount += count;
             continue;
         }
-        drawInstances(list.base + runFirst, range, runCount, culling, tally);
+        drawInstances(list, range, runFirst, runCount, culling, tally);
         runFirst = chunk.first;
         runCount = count;
     }
-    drawInstances(list.base + runFirst, range, runCount, culling, tally);
+    drawInstances(list, range, runFirst, runCount, culling, tally);
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/mat4.h"
+#include "engine/sdl/baked_instances.h"
 #include "engine/sdl/box_grid.h"
 #include "engine/sdl/gpu_mesh.h"
 #include "engine/sdl/instance_buffer.h"
@@ -22,16 +23,18 @@ class Mesh;
 namespace engine::sdl {
 
 // Draw calls, instances and triangles of a frame; `cullingTriangles` were sent with back faces
-// culled.
+// culled, `bakedInstances` from baked copies.
 struct DrawTally {
     int drawCalls = 0;
     int instances = 0;
+    int bakedInstances = 0;
     long long triangles = 0;
     long long cullingTriangles = 0;
 
-    void add(int indexCount, int instanceCount, bool culling) {
+    void add(int indexCount, int instanceCount, bool culling, bool baked) {
         ++drawCalls;
         instances += instanceCount;
+        bakedInstances += baked ? instanceCount : 0;
         const long long sent = static_cast<long long>(indexCount / 3) * instanceCount;
         triangles += sent;
         cullingTriangles += culling ? sent : 0;
@@ -50,7 +53,9 @@ struct BatchView {
 // instance matrices on the GPU. Instances that share one root are stored relative to it, so
 // when only the root moves the batch costs one matrix a frame. A box surface draws each side
 // only for the instances whose side is open, and only as far as the side faces the camera.
-// Instances come and go one by one, each filling or emptying its cell of the box grid.
+// Instances come and go one by one, each filling or emptying its cell of the box grid. The
+// instances of a small surface can be baked: drawn from copies of the surface moved into place
+// when they change, instead of instanced.
 class InstanceBatch {
   public:
     InstanceBatch(std::shared_ptr<const Mesh> source, const GpuMesh& mesh, int surface, const SurfaceLook& look);
@@ -82,8 +87,9 @@ class InstanceBatch {
     // Instances came or went, here or on the grid, since the last upload.
     bool needsUpload() const { return changed_ || (grid_ != nullptr && grid_->revision() != gridRevision_); }
     // Lays out and uploads the instances: whole ones in chunks for culling, then per side the
-    // instances whose side is open, ordered so the ones facing the camera come first.
-    void upload(bool bySides);
+    // instances whose side is open, ordered so the ones facing the camera come first; baked
+    // when `bake` and the surface is small enough.
+    void upload(bool bySides, bool bake);
 
     // The mesh's geometry changed since the batch was built.
     bool sourceChanged() const;
@@ -102,18 +108,22 @@ class InstanceBatch {
         float radius = 0.0f;
     };
     // Instances laid out together: the whole ones, or those of one open side. Chunks count
-    // from the list's own start; `base` is where the list begins in the uploaded buffer.
+    // from the list's own start; `base` is where the list begins in the uploaded buffer, unless
+    // the batch is baked and the list draws from its own copies.
     struct InstanceList {
         std::vector<int> cells;  // of a side: along its axis, in draw order
         std::vector<Chunk> chunks;
         std::vector<mat4> matrices;
         int base = 0;
+        BakedInstances baked;
     };
     // Bits of `dirty_`: one per side, and the whole instances.
     static constexpr int kWholeList = 1 << 6;
     static constexpr int kAllLists = (1 << 7) - 1;
 
     mat4 anchorWorld() const;
+    // Lays out the lists whose members changed, and uploads them.
+    void uploadLists();
     // Anchors the batch at `root`, or (null) keeps the matrices in the world.
     void anchorAt(const Node* root);
     // Works out the open sides of new instances and of those beside cells filled or emptied
@@ -132,7 +142,9 @@ class InstanceBatch {
     // Draws the instances of the list's chunks in view, up to `limit` instances from its start.
     void drawVisible(const InstanceList& list, int limit, const IndexRange& range, const mat4& world,
                      const ViewFrustum& frustum, bool culling, DrawTally& tally) const;
-    void drawInstances(int base, const IndexRange& range, int count, bool culling, DrawTally& tally) const;
+    // Draws `range` for `count` instances of the list from its instance `first` on.
+    void drawInstances(const InstanceList& list, const IndexRange& range, int first, int count, bool culling,
+                       DrawTally& tally) const;
 
     std::shared_ptr<const Mesh> source_;
     int sourceRevision_ = 0;
@@ -160,6 +172,9 @@ class InstanceBatch {
     InstanceList whole_;
     std::array<InstanceList, 6> sides_;
     bool bySides_ = false;
+    // The surface's corners are few enough to bake (worked out once), and whether it is baked.
+    bool small_ = false;
+    bool baked_ = false;
     InstanceBuffer instances_;
 };
 

@@ -16,6 +16,9 @@ struct RenderShortcuts {
     bool keepBatches = true;
     // Surfaces whose triangles each have one normal are lit per corner, not per fragment.
     bool lightCorners = true;
+    // Kept instances of small surfaces are drawn from copies moved into place on the processor,
+    // not instanced.
+    bool bakeSmallInstances = true;
 
     bool operator==(const RenderShortcuts&) const = default;
 };

@@ -108,7 +108,7 @@ void SceneBatcher::drawBatch(SceneProgram& program, const Batch& batch, const Ba
     instances_.bindAttributes(SceneProgram::kWorldLocation, batch.instanceBase);
     const auto count = static_cast<int>(batch.worlds.size());
     batch.key.mesh->drawInstanced(batch.key.firstIndex, batch.key.indexCount, count);
-    tally.add(batch.key.indexCount, count, culling);
+    tally.add(batch.key.indexCount, count, culling, false);
 }
 
 void SceneBatcher::forgetUnusedBatches() {

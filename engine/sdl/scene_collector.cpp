@@ -120,7 +120,7 @@ void SceneCollector::rebuild(SceneRenderer& scene) {
     }
     orderFrameSurfaces(0);
     PhaseClock uploads;
-    finishBatches(scene.shortcuts().hideCoveredSides);
+    finishBatches(scene.shortcuts());
     scene.phases().prepare += uploads.lap();
     built_ = true;
     shortcutsSeen_ = scene.shortcuts();
@@ -164,7 +164,7 @@ void SceneCollector::update(SceneRenderer& scene, const std::vector<SceneChanges
         batch->anchorIfOneRoot();
     }
     PhaseClock uploads;
-    finishBatches(scene.shortcuts().hideCoveredSides);
+    finishBatches(scene.shortcuts());
     scene.phases().prepare += uploads.lap();
 }
 
@@ -237,13 +237,13 @@ void SceneCollector::keepSurfaces(SceneRenderer& scene, Object& object, Held& he
     }
 }
 
-void SceneCollector::finishBatches(bool bySides) {
-    if (bySides) {
+void SceneCollector::finishBatches(const RenderShortcuts& shortcuts) {
+    if (shortcuts.hideCoveredSides) {
         placeOnGrids();
     }
     for (const auto& batch : batches_) {
         if (batch->needsUpload()) {
-            batch->upload(bySides);
+            batch->upload(shortcuts.hideCoveredSides, shortcuts.bakeSmallInstances);
         }
     }
     for (const auto& [key, shared] : grids_) {

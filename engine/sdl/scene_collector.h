@@ -119,7 +119,7 @@ class SceneCollector {
     void gather(SceneRenderer& scene, Object& object);
     void keepSurfaces(SceneRenderer& scene, Object& object, Held& held);
     // Places new boxes on their grids and uploads the batches that changed.
-    void finishBatches(bool bySides);
+    void finishBatches(const RenderShortcuts& shortcuts);
     void placeOnGrids();
 
     // Puts the frame surfaces gathered from `firstNew` on in their places.

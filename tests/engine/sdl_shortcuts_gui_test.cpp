@@ -320,6 +320,35 @@ TEST_F(SdlShortcutsTest, SpheresFollowTheirParentsAndRootsMoves) {
     expectChangesFollowed(steps, {&RenderShortcuts::keepBatches});
 }
 
+TEST_F(SdlShortcutsTest, SmallInstancesLookTheSameBakedAsInstancedAndFollowChanges) {
+    // A block of cubes, drawn side by side from its grid, and under a parent cubes drawn whole:
+    // turned, scaled unevenly and mirrored, so positions and normals go through whole matrices.
+    const auto cubes = block();
+    const NodeDummyPtr parent = NodeDummy::create();
+    parent->setWorldPosition({0, -2.2f, 1.2f});
+    const MeshPtr small = box(0.5f);
+    std::vector<ObjectMeshStaticPtr> turned;
+    for (int i = 0; i < 3; ++i) {
+        turned.push_back(object(small, plain({0.3f, 0.8f, 0.8f, 1}), {static_cast<float>(i) - 1.0f, 0, 0}));
+        turned.back()->setParent(parent);
+        turned.back()->setRotation(quat(25.0f * static_cast<float>(i), 40.0f, 15.0f));
+    }
+    turned[1]->setScale({-1, 1, 1.3f});
+    look({3, -9, 5}, {0, -1, 0.5f});
+    expectSamePicture(&RenderShortcuts::bakeSmallInstances, "a block and turned, mirrored cubes");
+    EXPECT_GT(with_.tally.bakedInstances, 0);
+    EXPECT_EQ(plain_.tally.bakedInstances, 0);
+
+    const std::vector<Step> steps = {
+        {"the parent moves", [&] { parent->setWorldPosition({0.6f, -2.4f, 1.5f}); }},
+        {"one of its cubes turns", [&] { turned[2]->setRotation(quat(0, 60.0f, 0)); }},
+        {"a cube of the block is deleted", [&] { cubes[19]->deleteLater(); }},
+        {"a cube is added beside the block",
+         [&] { object(cubes[0]->getMesh(), plain({0.9f, 0.9f, 0.9f, 1}), {2, 0, 1}); }},
+    };
+    expectChangesFollowed(steps, {&RenderShortcuts::bakeSmallInstances});
+}
+
 TEST_F(SdlShortcutsTest, ABlockLosingAndGainingCubesShowsTheSidesThatOpen) {
     const auto cubes = block();
     cubes[13]->setMaterial(plain({1, 0, 0, 1}), 0);
