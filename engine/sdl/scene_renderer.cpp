@@ -7,6 +7,15 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// A software driver sets up and bins the triangles on this thread and rasterises them on its
+// own threads only once they are flushed. Flushed every few thousand triangles, a frame is
+// mostly rasterised while the rest of it is still being sent, instead of all at its end.
+constexpr long long kTrianglesPerHandOff = 4000;
+
+}  // namespace
+
 bool SceneRenderer::build(const std::string& fontPath) {
     if (!program_.build()) {
         error_ = "scene shader: " + program_.error();
@@ -76,6 +85,13 @@ void SceneRenderer::addText(const std::shared_ptr<const void>& owner, const std:
     batcher_.add(mesh, mesh->surfaces().front(), &glyphs_, glyphLook, world);
 }
 
+void SceneRenderer::handOffIfDue() {
+    if (tally_.triangles - trianglesHandedOff_ >= kTrianglesPerHandOff) {
+        glFlush();
+        trianglesHandedOff_ = tally_.triangles;
+    }
+}
+
 void SceneRenderer::finishFrame(GLuint whiteTexture) {
     PhaseClock clock;
     batcher_.prepare(cameraPosition_);
@@ -94,15 +110,21 @@ void SceneRenderer::finishFrame(GLuint whiteTexture) {
     };
     std::stable_sort(keptBatches_.begin(), keptBatches_.end(),
                      [&](const InstanceBatch* a, const InstanceBatch* b) { return variantOf(a) < variantOf(b); });
+    trianglesHandedOff_ = 0;
     for (const InstanceBatch* batch : keptBatches_) {
         batch->draw(program_, view, tally_);
+        handOffIfDue();
     }
     keptBatches_.clear();
     batcher_.drawOpaque(program_, view, tally_);
+    handOffIfDue();
     batcher_.drawTransparent(program_, view, tally_);
+    handOffIfDue();
     setBackFaceCulling(false);
     volumes_.draw(view_, projection_, cameraPosition_);
     particles_.draw(view_, projection_);
+    // The rest goes too, so that it is rasterised while the interface is drawn over it.
+    glFlush();
     phases_.draw = clock.lap();
     if (phases_.measure) {
         glFinish();

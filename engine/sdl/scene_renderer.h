@@ -64,6 +64,8 @@ class SceneRenderer {
     FramePhases& phases() { return phases_; }
 
   private:
+    // Flushes what was sent once enough triangles have gathered since the last flush.
+    void handOffIfDue();
     SceneProgram program_;
     SceneBatcher batcher_;
     ParticleRenderer particles_;
@@ -72,6 +74,8 @@ class SceneRenderer {
     RenderShortcuts shortcuts_;
     FramePhases phases_;
     DrawTally tally_;
+    // The triangles of this frame sent before its last flush.
+    long long trianglesHandedOff_ = 0;
     FrameTarget target_;
     GlyphAtlas glyphs_;
     GpuMeshCache meshes_;
