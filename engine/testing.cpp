@@ -72,7 +72,7 @@ bool startSdl(const std::string& dataFolder, const std::vector<std::string>& arg
 
 void stop() {
     if (windowInput()) {
-        sdl::SdlEventInjector::dropPendingCalls();
+        sdl::SdlEventInjector::endScript();
     }
     Engine::shutdown();
     World::clear();

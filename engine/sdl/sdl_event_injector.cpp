@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_event_injector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -8,6 +9,16 @@
 #include "engine/sdl/sdl_window.h"
 
 namespace engine::sdl {
+namespace {
+
+// Marks the pointer events a script made; SDL's own mice are numbered from 0 and touch is
+// SDL_TOUCH_MOUSEID.
+constexpr Uint32 kScriptedMouse = 0x5C1D;
+
+// Whether a script has taken the pointer since the last end of a script.
+std::atomic<bool> pointerScripted{false};
+
+}  // namespace
 
 Uint32 SdlEventInjector::callEventType() {
     static const Uint32 type = SDL_RegisterEvents(1);
@@ -17,6 +28,12 @@ Uint32 SdlEventInjector::callEventType() {
 bool SdlEventInjector::push(SDL_Event& event) const {
     event.common.timestamp = SDL_GetTicks();
     return SDL_PushEvent(&event) == 1;
+}
+
+bool SdlEventInjector::pushPointer(SDL_Event& event, Uint32& which) const {
+    which = kScriptedMouse;
+    pointerScripted = true;
+    return push(event);
 }
 
 void SdlEventInjector::key(int key, bool down) const {
@@ -36,7 +53,7 @@ void SdlEventInjector::mouseButton(int button, bool down) const {
     event.button.button = sdlMouseButton(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
-    push(event);
+    pushPointer(event, event.button.which);
 }
 
 void SdlEventInjector::mouseMotion(ivec2 desktopPosition) const {
@@ -46,7 +63,7 @@ void SdlEventInjector::mouseMotion(ivec2 desktopPosition) const {
     event.motion.windowID = window_.id();
     event.motion.x = client.x;
     event.motion.y = client.y;
-    push(event);
+    pushPointer(event, event.motion.which);
 }
 
 void SdlEventInjector::wheel(int vertical, int horizontal) const {
@@ -56,7 +73,7 @@ void SdlEventInjector::wheel(int vertical, int horizontal) const {
     event.wheel.x = horizontal;
     event.wheel.y = vertical;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    push(event);
+    pushPointer(event, event.wheel.which);
 }
 
 void SdlEventInjector::text(std::string_view utf8) const {
@@ -97,11 +114,29 @@ bool SdlEventInjector::runCall(const SDL_Event& event) {
     return true;
 }
 
-void SdlEventInjector::dropPendingCalls() {
+bool SdlEventInjector::overruledByScript(const SDL_Event& event) {
+    if (!pointerScripted) {
+        return false;
+    }
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which != kScriptedMouse;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which != kScriptedMouse;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which != kScriptedMouse;
+        default:
+            return false;
+    }
+}
+
+void SdlEventInjector::endScript() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, callEventType(), callEventType()) == 1) {
         delete static_cast<std::function<void()>*>(event.user.data1);
     }
+    pointerScripted = false;
 }
 
 }  // namespace engine::sdl

@@ -29,12 +29,17 @@ class SdlEventInjector {
 
     // The pump hands every event here first; true when it was a call made above.
     static bool runCall(const SDL_Event& event);
-    // Frees the calls still queued, before SDL shuts down and drops them.
-    static void dropPendingCalls();
+    // True for a pointer event of the display's own once a script has moved or pressed the
+    // mouse: tests share one display, whose pointer crosses every window opened on it.
+    static bool overruledByScript(const SDL_Event& event);
+    // Frees the calls still queued, before SDL shuts down and drops them, and hands the pointer
+    // back to the display.
+    static void endScript();
 
   private:
     static Uint32 callEventType();
     bool push(SDL_Event& event) const;
+    bool pushPointer(SDL_Event& event, Uint32& which) const;
 
     const SdlWindow& window_;
 };

@@ -19,7 +19,7 @@ void SdlEventPump::pump() {
 }
 
 void SdlEventPump::deliver(const SDL_Event& event) {
-    if (SdlEventInjector::runCall(event)) {
+    if (SdlEventInjector::runCall(event) || SdlEventInjector::overruledByScript(event)) {
         return;
     }
     switch (event.type) {

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -263,6 +264,24 @@ void driveInputScript() {
 
 TEST_F(SdlEffectsTest, TestingInputTravelsAsSdlEvents) {
     driveInputScript();
+}
+
+// Tests share one display, so its pointer crosses this window whenever another test's window
+// opens, closes or moves the pointer; once a script moves the mouse, that pointer has no say.
+TEST_F(SdlEffectsTest, TheDisplaysOwnPointerCannotUndoAScriptedMove) {
+    engine::testing::stepFrame();
+    const ivec2 client = WindowManager::getMainWindow()->getClientPosition();
+    engine::testing::moveMouse(client + ivec2(40, 50));
+    engine::testing::stepFrame();
+    ASSERT_EQ(Input::getMousePosition(), client + ivec2(40, 50));
+    SDL_WarpMouseInWindow(SDL_GetMouseFocus(), 200, 150);  // as a neighbour's test would
+    engine::testing::stepFrame();
+    EXPECT_EQ(Input::getMousePosition(), client + ivec2(40, 50));
+    engine::testing::pressMouseButton(Input::MOUSE_BUTTON_LEFT);
+    engine::testing::moveMouse(client + ivec2(60, 70));
+    engine::testing::stepFrame();
+    EXPECT_TRUE(Input::isMouseButtonDown(Input::MOUSE_BUTTON_LEFT));
+    EXPECT_EQ(Input::getMousePosition(), client + ivec2(60, 70));
 }
 
 TEST(TestingScriptTest, TheSameScriptDrivesAHeadlessRun) {

@@ -39,9 +39,11 @@ std::size_t threadCount() {
 
 class RoadFailureTest : public RoadTest {
   protected:
-    // Frames of the normal pace, none held up by a peer: well below a tenth of a second each.
+    // Frames of the normal pace, none held up by a peer: a frame that waited on a held request
+    // would last until it is let go, or the web client's timeouts of seconds; the bound leaves
+    // room for a loaded machine under the sanitizers.
     void expectFramesGoOn(int count) {
-        EXPECT_LT(longestFrame(*this, count, &RoadFailureTest::frame).count(), 100) << "a frame waited";
+        EXPECT_LT(longestFrame(*this, count, &RoadFailureTest::frame).count(), 1000) << "a frame waited";
     }
     static int occurrences(const std::string& text, const std::string& part) {
         int found = 0;

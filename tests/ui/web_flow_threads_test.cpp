@@ -179,10 +179,10 @@ TEST_F(WebFlowTest, CommandRepliesAgainstTheirGates) {
         {"LEAVE the service still holds", 7, 4, "leaveGame", "07", true, 7, "", 0},
     };
     // A status request held in flight keeps every later one away, so only the commands move the status.
+    // Every one recorded from here on is held; the one in flight, if any, may have been let in.
     service->setStalled("getStatus", true);
-    ASSERT_TRUE(pumpUntil([this] { return countRequests("getStatus") > 0 && !service->requests().empty() &&
-                                          service->requests().back().command == "getStatus"; },
-                          3s));
+    const std::size_t statusBefore = countRequests("getStatus");
+    ASSERT_TRUE(pumpUntil([&] { return countRequests("getStatus") > statusBefore; }, 5s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         board.setWebStatus(c.status);
@@ -192,6 +192,10 @@ TEST_F(WebFlowTest, CommandRepliesAgainstTheirGates) {
         flow->webAction(c.action);
         if (c.sent) {
             ASSERT_TRUE(pumpUntil([&] { return countRequests(c.word) == before + 1; }, 3s));
+            // The reply is read on another thread: a loaded machine may take its time.
+            pumpUntil([&] { return board.getWebStatus() == c.statusAfter && board.getWebErrorText() == c.errorAfter &&
+                                   view.unloadRequests - unloadsBefore == c.unloads; },
+                      3s);
         }
         pumpFor(300ms);
         EXPECT_EQ(countRequests(c.word), before + (c.sent ? 1 : 0));

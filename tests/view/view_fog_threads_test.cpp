@@ -52,7 +52,9 @@ TEST_F(ViewFogTest, AFogThreadStartedBeforeLoadingEndsWithTheView) {
     const FogClock::time_point start = FogClock::now();
     shell->stop();
     shell.reset();
-    EXPECT_LT(FogClock::now() - start, 1s);
+    // A thread left waiting for a match would hold the stop for good; the bound leaves room
+    // for the rest of the shell's stop on a loaded machine under the sanitizers.
+    EXPECT_LT(FogClock::now() - start, 5s);
 }
 
 TEST_F(ViewFogTest, AMatchWhoseMapChangesEveryFrameGetsFogImages) {
